@@ -1,0 +1,55 @@
+# Build helpers shared by every folder of the suite.
+
+# Options every target of ours compiles with; googletest gets none of them.
+add_library(qb_options INTERFACE)
+target_compile_options(qb_options INTERFACE -Wall -Wextra -Werror)
+target_include_directories(qb_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(WIN32)
+    # ANSI ("A") functions throughout; Windows Vista level API.
+    target_compile_definitions(qb_options INTERFACE WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN
+                               NOMINMAX)
+else()
+    option(QB_SANITIZE "Build native code with AddressSanitizer and UBSan" ON)
+    if(QB_SANITIZE)
+        target_compile_options(qb_options INTERFACE -fsanitize=address,undefined
+                               -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
+    endif()
+endif()
+
+# qb_core(name SOURCES ... [WIN_SOURCES ...] [POSIX_SOURCES ...] [LIBS ...])
+# A portable core library; the build picks the platform half.
+function(qb_core name)
+    cmake_parse_arguments(A "" "" "SOURCES;WIN_SOURCES;POSIX_SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    if(WIN32)
+        target_sources(${name} PRIVATE ${A_WIN_SOURCES})
+    else()
+        target_sources(${name} PRIVATE ${A_POSIX_SOURCES})
+    endif()
+    target_link_libraries(${name} PUBLIC qb_options ${A_LIBS})
+    set_property(GLOBAL APPEND PROPERTY QB_CORES ${name})
+endfunction()
+
+# qb_program(name SOURCES ... [LIBS ...]): a Windows GUI program (name.exe in bin/).
+function(qb_program name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT WIN32)
+        return()
+    endif()
+    add_executable(${name} WIN32 ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE qb_options ${A_LIBS})
+    set_property(GLOBAL APPEND PROPERTY QB_PROGRAMS ${name})
+endfunction()
+
+# qb_wine_test(name SOURCES ...): a GoogleTest suite cross-built and run by ctest under Wine.
+# It finds the programs beside itself in bin/ and drives them through tests/driver.
+function(qb_wine_test name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE qb_options qb_driver ${A_LIBS} GTest::gtest_main)
+    get_property(programs GLOBAL PROPERTY QB_PROGRAMS)
+    add_dependencies(${name} ${programs})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,39 @@
+// Small text rules shared by every program: padding, trimming, upper-casing.
+#include "common/text.h"
+
+namespace {
+
+std::string TrimOf(std::string_view text, std::string_view blanks) {
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+char UpperOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+std::string PadField(std::string_view text, size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string TrimSpaces(std::string_view text) { return TrimOf(text, " "); }
+
+std::string TrimBlanks(std::string_view text) { return TrimOf(text, " \t"); }
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = UpperOf(c);
+    return out;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperOf(a[i]) != UpperOf(b[i])) return false;
+    }
+    return true;
+}

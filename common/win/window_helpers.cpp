@@ -1,0 +1,40 @@
+// Small window-thread helpers shared by the front ends.
+#include "common/win/window_helpers.h"
+
+#include <windows.h>
+
+#include "common/program_folder.h"
+
+std::string OwnProgramFolder() {
+    std::string folder = ProgramFolder(GetCommandLineA());
+    if (!folder.empty()) return folder;
+    // Started by a bare name ("QUIBBLY.EXE" from a prompt): the command line names no folder,
+    // and the working folder need not be ours, so the module's own path decides.
+    char path[MAX_PATH] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return {};
+    return ProgramFolder(std::string("\"") + path + "\"");
+}
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Leave the quit for the main loop to see.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void PumpingSleep(unsigned ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        PumpMessages();
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}

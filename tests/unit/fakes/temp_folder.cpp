@@ -1,0 +1,18 @@
+// A fresh temporary folder for one test, removed with everything in it afterwards.
+#include "fakes/temp_folder.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qbtest.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern + "/";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks for building and testing the suite.
+# Idempotent: each package is installed only when missing. Run as root (or with sudo available).
+set -euo pipefail
+
+need=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  touch /tmp/.quibbly-apt-stale
+fi
+
+for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
+         fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux; do
+  have "$p" || need+=("$p")
+done
+
+if [ ${#need[@]} -gt 0 ]; then
+  echo "setup: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+rm -f /tmp/.quibbly-apt-stale
