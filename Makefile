@@ -1,0 +1,53 @@
+# The two commands a newcomer needs: `make run` and `make test`. Everything else is set up by them.
+SHELL := /bin/bash
+BUILD ?= build
+NATIVE := $(BUILD)/native
+WIN := $(BUILD)/win
+RUN_DIR ?= $(BUILD)/run
+DIST ?= dist
+# The messenger once it is built; until then the first program that exists.
+PROGRAM ?= $(shell if [ -f $(WIN)/bin/quibbly.exe ] || [ -d messenger/win ]; then echo quibbly; else echo upgrade; fi)
+
+.PHONY: all setup native win build test test-native test-wine run dist clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+native: setup
+	@[ -f $(NATIVE)/build.ninja ] || cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	@cmake --build $(NATIVE)
+
+win: setup
+	@[ -f $(WIN)/build.ninja ] || cmake -S . -B $(WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	@cmake --build $(WIN)
+
+build: native win
+
+# Native unit tests (ASan and UBSan), then the Wine suites; fails when either fails.
+test: build
+	@status=0; \
+	echo "== native unit tests"; (cd $(NATIVE) && ctest --output-on-failure -j2) || status=1; \
+	echo "== Wine tests"; bash tools/wine-test.sh $(WIN) || status=1; \
+	exit $$status
+
+test-native: native
+	@cd $(NATIVE) && ctest --output-on-failure -j2
+
+test-wine: win
+	@bash tools/wine-test.sh $(WIN)
+
+run: win
+	@bash tools/run.sh $(WIN) $(RUN_DIR) $(PROGRAM)
+
+# The built programs in one folder.
+dist: win
+	@rm -rf $(DIST) && mkdir -p $(DIST)
+	@for p in $$(cat $(WIN)/programs.txt); do cp $(WIN)/bin/$$p.exe $(DIST)/; done
+	@echo "dist: $$(ls $(DIST) | tr '\n' ' ')"
+
+clean:
+	@[ ! -d $(WIN)/wineprefix ] || WINEPREFIX=$$(pwd)/$(WIN)/wineprefix wineserver -k 2>/dev/null || true
+	rm -rf $(BUILD) $(DIST)

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts one program of the suite under Wine from the run folder (build/run), where it keeps its
+# files between runs. With no DISPLAY it starts an Xvfb of its own, saves a screenshot of the
+# program's window, prints its path and ends the program again.
+#   tools/run.sh BUILD_DIR RUN_DIR PROGRAM
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?build folder}; run_dir=${2:?run folder}; program=${3:?program}
+
+# The title of each program's main window (the upgrade helper shows only its message box).
+declare -A titles=(
+  [quibbly]="Quibbly"
+  [upgrade]="upgrade"
+)
+
+source "$here/wine-env.sh" "$build"
+mkdir -p "$run_dir"
+run_dir=$(cd "$run_dir" && pwd)
+for exe in "$QB_BUILD_DIR"/bin/*.exe; do
+  name=$(basename "$exe" .exe)
+  grep -qx "$name" "$QB_BUILD_DIR/programs.txt" && cp -f "$exe" "$run_dir/"
+done
+if [ ! -f "$run_dir/$program.exe" ]; then
+  echo "run: no program '$program'; built: $(tr '\n' ' ' <"$QB_BUILD_DIR/programs.txt")" >&2
+  exit 2
+fi
+qb_prepare_prefix
+
+if [ -n "${DISPLAY:-}" ]; then
+  qb_warm_up
+  cd "$run_dir" && exec wine "./$program.exe"
+fi
+
+trap qb_stop EXIT
+qb_start_xvfb || exit 1
+qb_warm_up
+cd "$run_dir"
+wine "./$program.exe" >/dev/null 2>&1 &
+title=${titles[$program]:-$program}
+shot="$run_dir/screenshot-$program.png"
+if wine "$QB_BUILD_DIR/bin/qbdrive.exe" wait-window "$title" 15000 >/dev/null 2>&1 \
+   && "$here/screenshot.sh" "$title" "$shot"; then
+  echo "run: $program started under Xvfb ($DISPLAY); screenshot of \"$title\": $shot"
+else
+  sleep 3
+  import -window root "$shot" && echo "run: window \"$title\" not found; screen saved: $shot"
+fi

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the Wine test suites of a Windows build tree under a private Xvfb.
+#   tools/wine-test.sh BUILD_DIR [ctest arguments]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?build folder}; shift
+source "$here/wine-env.sh" "$build"
+trap qb_stop EXIT
+qb_prepare_prefix
+qb_start_xvfb || exit 1
+qb_warm_up
+cd "$QB_BUILD_DIR" && ctest --output-on-failure -j2 "$@"
