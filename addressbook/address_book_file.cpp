@@ -1,0 +1,30 @@
+// The address book file "QuibblyA.cfg": one entry per CR LF line, taken and written as they stand.
+#include "addressbook/address_book_file.h"
+
+#include "addressbook/texts.h"
+#include "common/files.h"
+#include "common/line_split.h"
+
+std::vector<std::string> ParseAddressBook(std::string_view data) { return SplitCrLfLines(data); }
+
+std::string FormatAddressBook(const std::vector<std::string>& entries) {
+    return JoinCrLfLines(entries);
+}
+
+std::string AddressBookPath(const std::string& folder) {
+    return folder + std::string(kAddressBookFile);
+}
+
+std::string AddressBookBackupPath(const std::string& folder) {
+    return folder + std::string(kAddressBookBackupFile);
+}
+
+std::optional<std::vector<std::string>> ReadAddressBookFile(const std::string& path) {
+    const std::optional<std::string> data = files::Read(path);
+    if (!data) return std::nullopt;
+    return ParseAddressBook(*data);
+}
+
+bool WriteAddressBookFile(const std::string& path, const std::vector<std::string>& entries) {
+    return files::Write(path, FormatAddressBook(entries));
+}

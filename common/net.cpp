@@ -1,0 +1,84 @@
+// The portable half of the socket wrapper: ownership, dotted addresses and look-up rules.
+#include "common/net.h"
+
+#include <utility>
+
+namespace net {
+
+UdpSocket::~UdpSocket() { Close(); }
+
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : handle_(std::exchange(other.handle_, kClosed)) {}
+
+UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+void UdpSocket::Close() {
+    if (IsOpen()) detail::CloseSocket(std::exchange(handle_, kClosed));
+}
+
+int64_t UdpSocket::HandleNumber() const { return IsOpen() ? static_cast<int64_t>(handle_) : -1; }
+
+TcpSocket::~TcpSocket() { Close(); }
+
+TcpSocket::TcpSocket(TcpSocket&& other) noexcept
+    : handle_(std::exchange(other.handle_, kClosed)) {}
+
+TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+void TcpSocket::Close() {
+    if (IsOpen()) detail::CloseSocket(std::exchange(handle_, kClosed));
+}
+
+int64_t TcpSocket::HandleNumber() const { return IsOpen() ? static_cast<int64_t>(handle_) : -1; }
+
+bool IsDottedIPv4(std::string_view text) {
+    int parts = 0;
+    size_t i = 0;
+    while (true) {
+        size_t digits = 0;
+        int value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+            value = value * 10 + (text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        // "010" would be octal to inet_addr and is refused by inet_pton: refuse it everywhere.
+        const bool leading_zero = digits > 1 && text[i - digits] == '0';
+        if (digits == 0 || digits > 3 || value > 255 || leading_zero) return false;
+        ++parts;
+        if (parts == 4) return i == text.size();
+        if (i >= text.size() || text[i] != '.') return false;
+        ++i;
+    }
+}
+
+std::string ResolveIPv4(const std::string& host) {
+    if (host.empty()) return {};
+    // A dotted address needs no resolver, and asking one could send it off the machine.
+    if (IsDottedIPv4(host)) return host;
+    return detail::LookupFirstIPv4(host);
+}
+
+std::string ReverseLookup(const std::string& address) {
+    if (!IsDottedIPv4(address)) return {};
+    return detail::LookupNameOf(address);
+}
+
+std::string LocalAddress() {
+    const std::string name = detail::OwnHostName();
+    return name.empty() ? std::string() : ResolveIPv4(name);
+}
+
+}  // namespace net

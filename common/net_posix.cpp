@@ -1,0 +1,200 @@
+// Sockets on POSIX, for the native tests of the protocol cores.
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/net.h"
+
+namespace net {
+
+namespace {
+
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+
+bool SetBlocking(int fd, bool blocking) {
+    int non_blocking = blocking ? 0 : 1;
+    return ioctl(fd, FIONBIO, &non_blocking) == 0;
+}
+
+bool MakeAddress(const std::string& dotted, uint16_t port, sockaddr_in& out) {
+    out = sockaddr_in{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(port);
+    return inet_pton(AF_INET, dotted.c_str(), &out.sin_addr) == 1;
+}
+
+// poll() rather than select(): a descriptor number past FD_SETSIZE must not break a test run.
+short PollEvents(int fd, short wanted, int timeout_ms) {
+    pollfd p{fd, wanted, 0};
+    for (;;) {
+        const int n = poll(&p, 1, timeout_ms);
+        if (n >= 0) return n == 0 ? 0 : p.revents;
+        if (errno != EINTR) return POLLERR;
+    }
+}
+
+}  // namespace
+
+bool UdpSocket::Open() {
+    Close();
+    const int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (fd < 0) return false;
+    handle_ = fd;
+    if (!SetBlocking(fd, false)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool UdpSocket::Bind(uint16_t port) {
+    if (!IsOpen()) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    return bind(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+uint16_t UdpSocket::BoundPort() const {
+    if (!IsOpen()) return 0;
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    if (getsockname(Fd(handle_), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
+bool UdpSocket::Connect(const std::string& address, uint16_t port) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    return connect(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+Readiness UdpSocket::Poll() const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const short events = PollEvents(Fd(handle_), POLLIN | POLLOUT, 0);
+    r.readable = (events & POLLIN) != 0;
+    r.writable = (events & POLLOUT) != 0;
+    r.error = (events & (POLLERR | POLLNVAL)) != 0;
+    return r;
+}
+
+int UdpSocket::Send(std::string_view data) {
+    if (!IsOpen()) return -1;
+    const ssize_t n = send(Fd(handle_), data.data(), data.size(), MSG_NOSIGNAL);
+    return n < 0 ? -1 : static_cast<int>(n);
+}
+
+std::string UdpSocket::Receive(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    // A longer datagram is cut to the buffer; the rest of it is dropped, as on Windows.
+    const ssize_t n = recv(Fd(handle_), buffer.data(), buffer.size(), 0);
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
+bool TcpSocket::Open() {
+    Close();
+    const int fd = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (fd < 0) return false;
+    handle_ = fd;
+    return true;
+}
+
+bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    const int fd = Fd(handle_);
+    if (!SetBlocking(fd, false)) return false;
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        const short events = PollEvents(fd, POLLOUT, static_cast<int>(timeout_ms));
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = (events & POLLOUT) != 0 &&
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    return SetBlocking(fd, true) && connected;
+}
+
+bool TcpSocket::SendAll(std::string_view data) {
+    if (!IsOpen()) return false;
+    while (!data.empty()) {
+        const ssize_t n = send(Fd(handle_), data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string TcpSocket::Receive(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    ssize_t n;
+    do {
+        n = recv(Fd(handle_), buffer.data(), buffer.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
+bool TcpSocket::ReadableWithin(uint32_t timeout_ms) const {
+    if (!IsOpen()) return false;
+    return PollEvents(Fd(handle_), POLLIN, static_cast<int>(timeout_ms)) != 0;
+}
+
+void TcpSocket::ShutdownAndClose() {
+    if (IsOpen()) shutdown(Fd(handle_), SHUT_RDWR);
+    Close();
+}
+
+bool NetStartup() { return true; }
+
+namespace detail {
+
+void CloseSocket(intptr_t handle) { close(Fd(handle)); }
+
+std::string LookupFirstIPv4(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return {};
+    char text[INET_ADDRSTRLEN] = "";
+    const auto* a = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    const bool ok = inet_ntop(AF_INET, &a->sin_addr, text, sizeof text) != nullptr;
+    freeaddrinfo(found);
+    return ok ? text : std::string();
+}
+
+std::string LookupNameOf(const std::string& dotted) {
+    sockaddr_in a{};
+    if (!MakeAddress(dotted, 0, a)) return {};
+    char name[NI_MAXHOST] = "";
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&a), sizeof a, name, sizeof name, nullptr, 0,
+                    NI_NAMEREQD) != 0) {
+        return {};
+    }
+    return name;
+}
+
+std::string OwnHostName() {
+    char name[256] = "";
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+}  // namespace detail
+
+}  // namespace net

@@ -1,0 +1,223 @@
+// Sockets with Windows Sockets 1.1 (wsock32).
+#include <winsock.h>
+
+#include <cstring>
+
+#include "common/net.h"
+
+namespace net {
+
+namespace {
+
+SOCKET Sock(intptr_t handle) { return static_cast<SOCKET>(handle); }
+
+bool SetBlocking(SOCKET s, bool blocking) {
+    u_long non_blocking = blocking ? 0 : 1;
+    return ioctlsocket(s, FIONBIO, &non_blocking) == 0;
+}
+
+bool MakeAddress(const std::string& dotted, uint16_t port, sockaddr_in& out) {
+    out = sockaddr_in{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(port);
+    out.sin_addr.s_addr = inet_addr(dotted.c_str());
+    // inet_addr answers INADDR_NONE for bad text, and for 255.255.255.255 too.
+    return IsDottedIPv4(dotted) && (out.sin_addr.s_addr != INADDR_NONE ||
+                                    dotted == "255.255.255.255");
+}
+
+timeval TimeOut(uint32_t ms) {
+    timeval t{};
+    t.tv_sec = static_cast<long>(ms / 1000);
+    t.tv_usec = static_cast<long>((ms % 1000) * 1000);
+    return t;
+}
+
+std::string Dotted(const in_addr& a) {
+    const char* text = inet_ntoa(a);
+    return text ? text : "";
+}
+
+}  // namespace
+
+bool UdpSocket::Open() {
+    Close();
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (s == INVALID_SOCKET) return false;
+    handle_ = static_cast<intptr_t>(s);
+    if (!SetBlocking(s, false)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool UdpSocket::Bind(uint16_t port) {
+    if (!IsOpen()) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    return bind(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+uint16_t UdpSocket::BoundPort() const {
+    if (!IsOpen()) return 0;
+    sockaddr_in a{};
+    int length = sizeof a;
+    if (getsockname(Sock(handle_), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
+bool UdpSocket::Connect(const std::string& address, uint16_t port) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    return connect(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+Readiness UdpSocket::Poll() const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const SOCKET s = Sock(handle_);
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &readable);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval zero = TimeOut(0);
+    if (select(0, &readable, &writable, &failed, &zero) == SOCKET_ERROR) {
+        r.error = true;
+        return r;
+    }
+    r.readable = FD_ISSET(s, &readable) != 0;
+    r.writable = FD_ISSET(s, &writable) != 0;
+    r.error = FD_ISSET(s, &failed) != 0;
+    return r;
+}
+
+int UdpSocket::Send(std::string_view data) {
+    if (!IsOpen()) return -1;
+    const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
+    return n == SOCKET_ERROR ? -1 : n;
+}
+
+std::string UdpSocket::Receive(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    const int n = recv(Sock(handle_), buffer.data(), static_cast<int>(buffer.size()), 0);
+    if (n == SOCKET_ERROR) {
+        // A longer datagram fills the buffer and reports WSAEMSGSIZE: its first bytes count.
+        // Everything else (would-block, 10054 on Windows, 10061 under Wine for a closed
+        // target port) is nothing received.
+        if (WSAGetLastError() == WSAEMSGSIZE) return buffer;
+        return {};
+    }
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
+bool TcpSocket::Open() {
+    Close();
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return false;
+    handle_ = static_cast<intptr_t>(s);
+    return true;
+}
+
+bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    const SOCKET s = Sock(handle_);
+    if (!SetBlocking(s, false)) return false;
+    bool connected = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+        // Winsock reports a finished connect as writable and a refused one as an exception.
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        timeval wait = TimeOut(timeout_ms);
+        connected = select(0, nullptr, &writable, &failed, &wait) > 0 &&
+                    FD_ISSET(s, &writable) && !FD_ISSET(s, &failed);
+    }
+    return SetBlocking(s, true) && connected;
+}
+
+bool TcpSocket::SendAll(std::string_view data) {
+    if (!IsOpen()) return false;
+    while (!data.empty()) {
+        const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
+        if (n == SOCKET_ERROR || n == 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string TcpSocket::Receive(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    const int n = recv(Sock(handle_), buffer.data(), static_cast<int>(buffer.size()), 0);
+    if (n == SOCKET_ERROR || n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
+bool TcpSocket::ReadableWithin(uint32_t timeout_ms) const {
+    if (!IsOpen()) return false;
+    const SOCKET s = Sock(handle_);
+    fd_set readable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&failed);
+    FD_SET(s, &readable);
+    FD_SET(s, &failed);
+    timeval wait = TimeOut(timeout_ms);
+    const int n = select(0, &readable, nullptr, &failed, &wait);
+    return n != 0;  // an error counts too: the next Receive will not block on it
+}
+
+void TcpSocket::ShutdownAndClose() {
+    if (IsOpen()) shutdown(Sock(handle_), 2);  // SD_BOTH; Winsock 1.1's header has no name for it
+    Close();
+}
+
+bool NetStartup() {
+    static const bool started = [] {
+        WSADATA data{};
+        return WSAStartup(0x0101, &data) == 0;
+    }();
+    return started;
+}
+
+namespace detail {
+
+void CloseSocket(intptr_t handle) { closesocket(Sock(handle)); }
+
+std::string LookupFirstIPv4(const std::string& host) {
+    const hostent* found = gethostbyname(host.c_str());
+    if (!found || found->h_addrtype != AF_INET || !found->h_addr_list || !found->h_addr_list[0]) {
+        return {};
+    }
+    in_addr a{};
+    std::memcpy(&a, found->h_addr_list[0], sizeof a);  // the list need not be aligned
+    return Dotted(a);
+}
+
+std::string LookupNameOf(const std::string& dotted) {
+    const unsigned long a = inet_addr(dotted.c_str());
+    const hostent* found = gethostbyaddr(reinterpret_cast<const char*>(&a), sizeof a, AF_INET);
+    return found && found->h_name ? found->h_name : "";
+}
+
+std::string OwnHostName() {
+    char name[256] = "";
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+}  // namespace detail
+
+}  // namespace net

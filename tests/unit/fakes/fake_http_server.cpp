@@ -1,0 +1,104 @@
+// A loopback HTTP server for one test: it records each request and answers with scripted chunks.
+#include "fakes/fake_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSliceMs = 20;  // how often the thread looks at its stop flag
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool ReadableNow(int fd, int timeout_ms) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, timeout_ms) > 0;
+}
+
+}  // namespace
+
+FakeHttpServer::FakeHttpServer(FakeHttpReply reply, uint32_t lifetime_ms)
+    : reply_(std::move(reply)), deadline_ms_(NowMs() + lifetime_ms) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (listener_ < 0) throw std::runtime_error("socket failed");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t length = sizeof a;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+        close(listener_);
+        throw std::runtime_error("listen failed");
+    }
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Run(); });
+}
+
+FakeHttpServer::~FakeHttpServer() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::vector<std::string> FakeHttpServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+bool FakeHttpServer::Running() const { return !stop_ && NowMs() < deadline_ms_; }
+
+void FakeHttpServer::Run() {
+    while (Running()) {
+        if (!ReadableNow(listener_, kSliceMs)) continue;
+        const int client = accept(listener_, nullptr, nullptr);
+        if (client < 0) continue;
+        if (!reply_.close_at_once) Serve(client);
+        close(client);
+    }
+}
+
+void FakeHttpServer::Serve(int client) {
+    std::string request;
+    char buffer[1024];
+    bool client_left = false;
+    // The request ends with its empty line; a client that stops short ends it too.
+    while (Running() && request.find("\r\n\r\n") == std::string::npos) {
+        if (!ReadableNow(client, kSliceMs)) continue;
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            client_left = true;
+            break;
+        }
+        request.append(buffer, static_cast<size_t>(n));
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+    }
+    for (const std::string& chunk : reply_.chunks) {
+        const uint64_t send_at = NowMs() + reply_.pause_ms;
+        while (Running() && NowMs() < send_at) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+        }
+        if (!Running() || client_left) return;
+        if (send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;
+    }
+    if (!reply_.hold_open) return;
+    // Say nothing more until the client gives up and closes its end.
+    while (Running() && !client_left) {
+        if (!ReadableNow(client, kSliceMs)) continue;
+        client_left = recv(client, buffer, sizeof buffer, 0) <= 0;
+    }
+}
