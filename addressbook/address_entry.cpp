@@ -41,7 +41,13 @@ std::string AddressField(std::string_view entry) { return Columns(entry, 0, kFie
 
 std::string NameField(std::string_view entry) { return Columns(entry, kFieldWidth, kFieldWidth); }
 
-std::string BracketName(std::string_view name) { return "<" + std::string(name) + ">"; }
+std::string BracketName(std::string_view name) {
+    // Built with += : GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string field = "<";
+    field += name;
+    field += '>';
+    return field;
+}
 
 std::string MakeEntry(std::string_view address, std::string_view name_field) {
     return PadField(address, kFieldWidth) + PadField(name_field, kFieldWidth);
