@@ -6,6 +6,9 @@ target_compile_options(qb_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(qb_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(WIN32)
     # ANSI ("A") functions throughout; Windows Vista level API.
+    # GCC 12's libstdc++ gives false -Wrestrict reports on std::string concatenation once
+    # inlined (GCC bug 105329); the code they point at is plain operator+.
+    target_compile_options(qb_options INTERFACE -Wno-restrict)
     target_compile_definitions(qb_options INTERFACE WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN
                                NOMINMAX)
 else()

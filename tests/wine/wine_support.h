@@ -1,0 +1,32 @@
+// What every Wine suite needs around the driver: a fresh folder per test and the built programs.
+#pragma once
+
+#include <string>
+
+namespace wine_support {
+
+// A fresh folder under the temporary folder, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The Windows path, ending in "\".
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+// The full path of a built program beside the running test ("upgrade.exe" -> "Z:\...\upgrade.exe").
+std::string BuiltProgram(const std::string& file_name);
+
+// The whole file, or empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace wine_support
