@@ -101,7 +101,8 @@ private:
 };
 
 // Starts the socket library once per process (WSAStartup 0x0101 on Windows); later calls return
-// the first result.
+// the first result. Opening a socket and every look-up call it themselves, so a caller that
+// forgot cannot get WSANOTINITIALISED.
 bool NetStartup();
 
 // True for four decimal numbers of 0-255 joined by dots, nothing else.

@@ -42,6 +42,7 @@ std::string Dotted(const in_addr& a) {
 
 bool UdpSocket::Open() {
     Close();
+    NetStartup();
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return false;
     handle_ = static_cast<intptr_t>(s);
@@ -121,6 +122,7 @@ std::string UdpSocket::Receive(size_t max_bytes) {
 
 bool TcpSocket::Open() {
     Close();
+    NetStartup();
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return false;
     handle_ = static_cast<intptr_t>(s);
@@ -197,6 +199,7 @@ namespace detail {
 void CloseSocket(intptr_t handle) { closesocket(Sock(handle)); }
 
 std::string LookupFirstIPv4(const std::string& host) {
+    NetStartup();
     const hostent* found = gethostbyname(host.c_str());
     if (!found || found->h_addrtype != AF_INET || !found->h_addr_list || !found->h_addr_list[0]) {
         return {};
@@ -207,12 +210,14 @@ std::string LookupFirstIPv4(const std::string& host) {
 }
 
 std::string LookupNameOf(const std::string& dotted) {
+    NetStartup();
     const unsigned long a = inet_addr(dotted.c_str());
     const hostent* found = gethostbyaddr(reinterpret_cast<const char*>(&a), sizeof a, AF_INET);
     return found && found->h_name ? found->h_name : "";
 }
 
 std::string OwnHostName() {
+    NetStartup();
     char name[256] = "";
     if (gethostname(name, sizeof name - 1) != 0) return {};
     return name;

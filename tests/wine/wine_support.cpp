@@ -7,8 +7,6 @@
 
 namespace wine_support {
 
-namespace {
-
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
@@ -29,20 +27,17 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
-}  // namespace
-
-TempFolder::TempFolder() {
+std::string MakeTempFolder() {
     char base[MAX_PATH] = "";
     GetTempPathA(sizeof base, base);
     for (unsigned n = GetTickCount() ^ (GetCurrentProcessId() << 16);; ++n) {
         std::string candidate = std::string(base) + "qbwine" + std::to_string(n % 1000000);
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-            path_ = candidate + "\\";
-            return;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return;
+        if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate + "\\";
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
 }
+
+TempFolder::TempFolder() : path_(MakeTempFolder()) {}
 
 TempFolder::~TempFolder() {
     if (!path_.empty()) RemoveTree(path_);

@@ -21,6 +21,11 @@ private:
     std::string path_;
 };
 
+// Makes a fresh folder under the temporary folder: its path ending in "\", or empty.
+std::string MakeTempFolder();
+// Removes a folder (path ending in "\") with everything in it.
+void RemoveTree(const std::string& folder);
+
 // The full path of a built program beside the running test ("upgrade.exe" -> "Z:\...\upgrade.exe").
 std::string BuiltProgram(const std::string& file_name);
 
