@@ -19,3 +19,112 @@ inline constexpr std::string_view kVersionReplyLead = " Remote Quibbly Version i
 inline constexpr std::string_view kUsersReplyTitle = "'s Users are:";
 inline constexpr std::string_view kNoCurrentUsers = "Has No Current Users";
 inline constexpr std::string_view kSharingIsOff = "Sorry - Sharing is OFF";
+
+// Window titles. The attribution carries the year text every title has shown.
+inline constexpr std::string_view kProgramTitle = "Quibbly ";
+inline constexpr std::string_view kAttributionText = " - Serverless Popup Messenger 2012";
+inline constexpr std::string_view kMultiInstanceMark = " (MI)";
+inline constexpr std::string_view kTitlePortsLead = "   [P1: ";
+inline constexpr std::string_view kTitlePortsMiddle = ", P2: ";
+inline constexpr std::string_view kTitlePortsEnd = "]";
+
+// Message boxes that carry no other caption.
+inline constexpr std::string_view kMessageBoxCaption = "quibbly";
+inline constexpr std::string_view kAlreadyRunning = "Quibbly is already running!";
+
+// Start-up lines of the chat window.
+inline constexpr std::string_view kTodaysDateLead = "Todays Date is: ";
+inline constexpr std::string_view kStartedAtLead = " started at: ";
+inline constexpr std::string_view kObtainingAddress =
+    "Standby while Quibbly obtains your IP address.....";
+inline constexpr std::string_view kBlankChatLine = " ";
+inline constexpr std::string_view kNoEchoHint = "Problems? No Echo back from the remote?";
+inline constexpr std::string_view kFirewallPageLead = "Firewall Support Page ";
+inline constexpr std::string_view kMinimiseHint = "Note: Use the [X] or Ctrl+M to Minimize";
+inline constexpr std::string_view kNoWanAddressAtStart =
+    "ERROR: Quibbly was unable to acquire your WAN IP.\r\n"
+    "If you are Online go to the Menu Network and select Force\r\n"
+    "IP Update, if still no WAN IP Exit Quibbly and try later.";
+
+// The poll cycle's status clock.
+inline constexpr std::string_view kStatusClockSeparator = "  |  ";
+
+// Monitoring and the four UDP sockets.
+inline constexpr std::string_view kMonitoringOnCaption = "&Monitoring is ON";
+inline constexpr std::string_view kMonitoringOffCaption = "&Monitoring is OFF";
+inline constexpr std::string_view kMonitoringOff = "Monitoring OFF";
+inline constexpr std::string_view kSendSocketFailed = "Error: UDP_S socket creation failed";
+inline constexpr std::string_view kListenSocket1Failed = "UDP1.Open socket creation failed";
+inline constexpr std::string_view kListenSocket2Failed = "UDP2.Open socket creation failed";
+inline constexpr std::string_view kSocketsActiveLead = "UDP S_";
+inline constexpr std::string_view kSocketsActiveOnPort = " active on P";
+inline constexpr std::string_view kSocketsActiveAnd = " and S_";
+inline constexpr std::string_view kSocketsClosed = "UDP Sockets Closed";
+inline constexpr std::string_view kDefaultPortsResetLead = "Default Ports reset P1:";
+inline constexpr std::string_view kDefaultPortsResetMiddle = " P2:";
+
+// Switches of the start-up, exit and title.
+inline constexpr std::string_view kMultiInstanceOnCaption = "Multi Instance is ON";
+inline constexpr std::string_view kMultiInstanceOffCaption = "Multi Instance is Off";
+inline constexpr std::string_view kMultiInstanceOn = "Multi Instances is ON";
+inline constexpr std::string_view kMultiInstanceOff = "Multi Instances is OFF";
+inline constexpr std::string_view kSplashOff = "Splash is OFF";
+inline constexpr std::string_view kSplashOn = "Splash is ON";
+inline constexpr std::string_view kExitQuestion = "Are you sure?";
+inline constexpr std::string_view kExitCaption = "Request to Close Quibbly";
+
+// Captions set from the settings at start-up: the "on" and "off" wording of each switch.
+inline constexpr std::string_view kWordWrapOnCaption = "Word&Wrap is On";
+inline constexpr std::string_view kWordWrapOffCaption = "Word&Wrap is Off";
+inline constexpr std::string_view kOnTopOnCaption = "&On Top is On";
+inline constexpr std::string_view kOnTopOffCaption = "&OnTop is Off";
+inline constexpr std::string_view kEnterSendsOnCaption = "Enter key to Send is ON";
+inline constexpr std::string_view kEnterSendsOffCaption = "Enter key to Send is OFF";
+inline constexpr std::string_view kPopUpOnCaption = "&PopUp is On";
+inline constexpr std::string_view kPopUpOffCaption = "&PopUp is OFF";
+inline constexpr std::string_view kSoundOnCaption = "&Sound is On";
+inline constexpr std::string_view kSoundOffCaption = "&Sound is Off";
+inline constexpr std::string_view kLocalEchoOnCaption = "Local &Echo is On";
+inline constexpr std::string_view kLocalEchoOffCaption = "Local &Echo is Off";
+inline constexpr std::string_view kTimeStampOnCaption = "&Time Stamp is On";
+inline constexpr std::string_view kTimeStampOffCaption = "&Time Stamp is Off";
+inline constexpr std::string_view kMinimiseToTrayCaption = "Minimize to &Tray is ON";
+inline constexpr std::string_view kMinimiseToTaskbarCaption = "Minimize to &Taskbar is ON";
+inline constexpr std::string_view kAutoRecordOnCaption = "&Auto Record is ON";
+inline constexpr std::string_view kAutoRecordOffCaption = "&Auto Record is Off";
+
+// WAN address checks.
+inline constexpr std::string_view kAddressChangedLead = " Your WAN IP has changed to: ";
+inline constexpr std::string_view kAddressUnchangedLine = " Your WAN IP has not changed.";
+inline constexpr std::string_view kAddressUnchangedStatusLead = "Your WAN IP (";
+inline constexpr std::string_view kAddressUnchangedStatusEnd = ") has not changed.";
+inline constexpr std::string_view kAutoCheckOnCaption = "Auto IP &Updater is ON";
+inline constexpr std::string_view kAutoCheckOffCaption = "Auto IP &Updater is OFF";
+// The automatic check's state is read back from its caption by this word.
+inline constexpr std::string_view kAutoCheckOffWord = "OFF";
+inline constexpr std::string_view kAutoCheckOn = "Auto IP Updater ON";
+inline constexpr std::string_view kAutoCheckOff = "Auto IP Updater OFF";
+
+// LAN mode.
+inline constexpr std::string_view kLanModeOnCaption = "LAN &Mode is ON";
+inline constexpr std::string_view kLanModeOffCaption = "LAN &Mode is OFF";
+inline constexpr std::string_view kLanModeOnLead = "LAN Mode ON, LIP=";
+inline constexpr std::string_view kLanModeOffLead = "LAN Mode OFF, WAN IP=";
+inline constexpr std::string_view kNoWanAddress = "NO WanIP";
+
+// Name look-ups of the "&Network" menu.
+inline constexpr std::string_view kResolveAddressQuestion =
+    "Did you select the IP to resolve\r\nfrom the Address window first?";
+inline constexpr std::string_view kResolveAddressCaption = "Resolve IP to FQDN";
+inline constexpr std::string_view kResolvingAddress = "Resolving IP - Please Standby!";
+inline constexpr std::string_view kResolveHostQuestion =
+    "Did you type a FQDN in the IP/FQDN window first?";
+inline constexpr std::string_view kResolveHostCaption = "Resolve FQDN to IP";
+inline constexpr std::string_view kResolvingHost = "Resolving FQDN - Please Standby!";
+inline constexpr std::string_view kNoHostEntered = "Error - No FQDN Entered";
+inline constexpr std::string_view kOperationCancelled = "Operation Cancelled";
+inline constexpr std::string_view kResolvedAddressLead = "IP: <";
+inline constexpr std::string_view kResolvedHostLead = "FQDN: <";
+inline constexpr std::string_view kResolvesTo = "> resolves to <";
+inline constexpr std::string_view kResolvedEnd = ">";
+inline constexpr std::string_view kCannotBeResolved = "> cannot be resolved!";

@@ -1,0 +1,53 @@
+// Child controls created from tables, and the tooltips that describe them.
+#include "common/win/controls.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+HWND CreateTooltipControl(HWND owner) {
+    return CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text) {
+    if (!tooltip || !tool || text.empty())
+        return;
+    std::string copy(text);
+    TOOLINFOA info{};
+    // Without a manifest the version 5 control is loaded, which refuses the newer, longer size.
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = copy.data();
+    SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+HWND CreateControl(HWND parent, const ControlSpec& spec, HWND tooltip) {
+    const std::string class_name(spec.class_name);
+    const std::string text(spec.text);
+    HWND control = CreateWindowExA(
+        spec.ex_style, class_name.c_str(), text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
+        spec.left, spec.top, spec.width, spec.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), nullptr);
+    if (!control)
+        return nullptr;
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    if (spec.text_limit > 0)
+        SendMessageA(control, EM_LIMITTEXT, spec.text_limit, 0);
+    AddTooltip(tooltip, parent, control, spec.tooltip);
+    return control;
+}
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}

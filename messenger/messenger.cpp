@@ -1,0 +1,338 @@
+// The messenger's start-up, poll cycle, display routines, small switches and exit.
+#include "messenger/messenger.h"
+
+#include <optional>
+#include <utility>
+
+#include "addressbook/host_resolver.h"
+#include "common/line_split.h"
+#include "common/net.h"
+#include "common/numeric_value.h"
+#include "messenger/texts.h"
+
+namespace {
+
+std::string Text(std::string_view text) {
+    return std::string(text);
+}
+
+// The flag is one switch, not a counter: the end of any command clears it.
+class BusyScope {
+  public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+std::string_view OnOff(bool on, std::string_view on_text, std::string_view off_text) {
+    return on ? on_text : off_text;
+}
+
+}  // namespace
+
+std::string NormalTitle() {
+    return Text(kProgramTitle) + Text(kVersionText) + Text(kAttributionText);
+}
+
+std::string MultiInstanceTitle(PortPair ports) {
+    return Text(kProgramTitle) + Text(kVersionText) + Text(kMultiInstanceMark) +
+           Text(kAttributionText) + Text(kTitlePortsLead) + std::to_string(ports.p1) +
+           Text(kTitlePortsMiddle) + std::to_string(ports.p2) + Text(kTitlePortsEnd);
+}
+
+PortPair ChoosePorts(const std::vector<std::string>& arguments, Settings& settings,
+                     PortPair defaults) {
+    PortPair ports;
+    if (arguments.size() >= 2 && !arguments[0].empty() && !arguments[1].empty()) {
+        ports = {NumericInt(arguments[0]), NumericInt(arguments[1])};
+    } else if (settings.saved_p1 != defaults.p1 && settings.saved_p2 != defaults.p2 &&
+               settings.saved_p1 != 0 && settings.saved_p2 != 0) {
+        return {settings.saved_p1, settings.saved_p2};
+    } else {
+        // A pair with only one port changed is taken for a damaged one: both go back.
+        ports = defaults;
+    }
+    settings.saved_p1 = ports.p1;
+    settings.saved_p2 = ports.p2;
+    return ports;
+}
+
+Messenger::Messenger(MessengerState& state, MessengerView& view, Clock& clock, MessengerHooks hooks,
+                     PortPair default_ports)
+    : state_(state),
+      view_(view),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      default_ports_(default_ports),
+      book_operations_(std::make_unique<AddressBookOperations>(
+          state.address_book, view, clock, state.program_folder, state.busy_flag)) {
+    if (!hooks_.local_address)
+        hooks_.local_address = [] { return net::LocalAddress(); };
+    if (!hooks_.reverse_lookup) {
+        hooks_.reverse_lookup = [](const std::string& a) { return net::ReverseLookup(a); };
+    }
+    if (!hooks_.resolver)
+        hooks_.resolver = &SystemHostResolver();
+}
+
+Messenger::~Messenger() = default;
+
+StartupOutcome Messenger::Start(const std::string& program_folder,
+                                const std::vector<std::string>& arguments) {
+    StartupReadSettings(program_folder, arguments);
+    StartupSplash();
+    StartupApplySettings();
+    StartupShowWindow();
+    StartupFetchAddress();
+    return StartupStartMonitoring();
+}
+
+void Messenger::StartupReadSettings(const std::string& program_folder,
+                                    const std::vector<std::string>& arguments) {
+    // Started once per process; a second call returns the first result.
+    net::NetStartup();
+    state_.program_folder = program_folder;
+    state_.services = LoadServices(program_folder);
+    port_arguments_ = arguments;
+    book_operations_ = std::make_unique<AddressBookOperations>(state_.address_book, view_, clock_,
+                                                               program_folder, state_.busy_flag);
+
+    if (std::optional<Settings> loaded = LoadSettings(program_folder)) {
+        state_.settings = std::move(*loaded);
+        view_.ApplyLayout(state_.settings.layout);
+        view_.SetNameBoxText(state_.settings.user_name);
+        view_.FocusSendWindow();
+    } else {
+        // The windows keep the layout they were built with.
+        ApplyMissingSettings(state_.settings);
+        view_.SetNameBoxText(state_.settings.user_name);
+    }
+}
+
+void Messenger::StartupSplash() {
+    splash_shown_ = state_.settings.splash == 1;
+    if (splash_shown_)
+        view_.ShowSplash();
+    view_.WaitSeconds(kStartupPauseSeconds);
+}
+
+void Messenger::StartupApplySettings() {
+    Settings& settings = state_.settings;
+    RaiseAwayDelay(settings);
+    state_.ports = ChoosePorts(port_arguments_, settings, default_ports_);
+
+    ApplyStartupAdjustments(settings);
+    view_.ApplyDisplaySettings(settings);
+
+    book_operations_->LoadOrCreateAddressBook();
+    ShowAddressBook();
+    if (hooks_.load_user_buttons)
+        hooks_.load_user_buttons();
+
+    ApplySwitchCaptions();
+    if (hooks_.start_away)
+        hooks_.start_away(settings.away_now == 1);
+
+    if (settings.multi_instance == 1) {
+        view_.SetWindowTitle(NormalTitle());
+        view_.SetMenuCaption(MenuCommand::kMultiInstances, Text(kMultiInstanceOffCaption));
+    } else {
+        view_.SetWindowTitle(MultiInstanceTitle(state_.ports));
+        view_.SetMenuCaption(MenuCommand::kMultiInstances, Text(kMultiInstanceOnCaption));
+    }
+}
+
+void Messenger::ApplySwitchCaptions() {
+    Settings& s = state_.settings;
+    if (s.local_echo < 1)
+        s.local_echo = 1;
+    view_.SetMenuCaption(MenuCommand::kWordWrap,
+                         Text(OnOff(s.word_wrap == 1, kWordWrapOnCaption, kWordWrapOffCaption)));
+    view_.SetMenuCaption(MenuCommand::kOnTop,
+                         Text(OnOff(s.on_top == 1, kOnTopOnCaption, kOnTopOffCaption)));
+    view_.SetMenuCaption(
+        ContextCommand::kEnterKeySends,
+        Text(OnOff(s.enter_key == 0, kEnterSendsOnCaption, kEnterSendsOffCaption)));
+    view_.SetMenuCaption(MenuCommand::kPopUps,
+                         Text(OnOff(s.pop_up == 1, kPopUpOnCaption, kPopUpOffCaption)));
+    view_.SetMenuCaption(MenuCommand::kSound,
+                         Text(OnOff(s.sound == 1, kSoundOnCaption, kSoundOffCaption)));
+    view_.SetMenuCaption(MenuCommand::kLocalEcho,
+                         Text(OnOff(s.local_echo == 2, kLocalEchoOnCaption, kLocalEchoOffCaption)));
+    view_.SetMenuCaption(
+        MenuCommand::kTimeStamp,
+        Text(OnOff(s.time_stamps == 1, kTimeStampOnCaption, kTimeStampOffCaption)));
+    view_.SetMenuCaption(
+        MenuCommand::kMinimiseToTray,
+        Text(OnOff(s.minimise_target == 1, kMinimiseToTrayCaption, kMinimiseToTaskbarCaption)));
+    view_.SetMenuCaption(
+        MenuCommand::kAutoRecord,
+        Text(OnOff(s.auto_record == 1, kAutoRecordOnCaption, kAutoRecordOffCaption)));
+}
+
+void Messenger::StartupShowWindow() {
+    view_.StartIconTimer();
+    if (splash_shown_)
+        view_.HideSplash();
+    splash_shown_ = false;
+    view_.ShowMainWindow();
+
+    const LocalTime now = clock_.Now();
+    AppendChatLine(Text(kTodaysDateLead) + clock_.DateText(now));
+    AppendChatLine(Text(kProgramTitle) + Text(kVersionText) + Text(kStartedAtLead) +
+                   clock_.TimeText(now) + Text(kCrLf));
+    AppendChatLine(Text(kObtainingAddress));
+}
+
+void Messenger::StartupFetchAddress() {
+    FetchWanAddress();
+    if (!state_.own_address.empty()) {
+        state_.startup_address = state_.own_address;
+        AppendChatLine(Text(kBlankChatLine));
+        AppendChatLine(Text(kNoEchoHint));
+        AppendChatLine(Text(kFirewallPageLead) + state_.services.Value(ServiceId::kFirewall) + " ");
+        AppendChatLine(Text(kMinimiseHint) + Text(kCrLf));
+    } else {
+        AppendChatLine(Text(kBlankChatLine));
+        AppendChatLine(Text(kNoWanAddressAtStart));
+        AppendChatLine(Text(kBlankChatLine));
+    }
+}
+
+StartupOutcome Messenger::StartupStartMonitoring() {
+    // Monitoring is off until here, so the toggle opens the sockets.
+    return ToggleMonitoring() == MonitoringChange::kListenFailed ? StartupOutcome::kEndProcess
+                                                                 : StartupOutcome::kRunning;
+}
+
+void Messenger::PollCycle() {
+    if (address_check_due_) {
+        address_check_due_ = false;
+        // An expiry posted just before the user switched the check off is stale.
+        if (AutoCheckOn())
+            CheckAddressNow();
+    }
+    if (hooks_.check_away)
+        hooks_.check_away();
+
+    if (!state_.busy_flag) {
+        bool go_on = true;
+        const std::string message = state_.sockets.listen_socket1.Receive(kMaxDatagram);
+        if (!message.empty()) {
+            if (hooks_.on_message) {
+                go_on = hooks_.on_message(message);
+            } else {
+                AppendChatLine(message);  // PLACEHOLDER until the receive code is wired
+            }
+        }
+        if (go_on) {
+            const std::string echo = state_.sockets.listen_socket2.Receive(kMaxDatagram);
+            if (!echo.empty()) {
+                if (hooks_.on_echo) {
+                    hooks_.on_echo(echo);
+                } else {
+                    AppendChatLine(echo);  // PLACEHOLDER until the receive code is wired
+                }
+            }
+        }
+    }
+
+    // A text with a colon (a time, an RTT) is news of the moment; one without is remembered and
+    // stays beside the clock.
+    const std::string status = view_.StatusText();
+    if (status.find(':') == std::string::npos)
+        state_.remembered_status = status;
+    view_.ShowStatus(TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status);
+
+    view_.WaitSeconds(kPollWaitSeconds);
+}
+
+void Messenger::AddressCheckDue() {
+    address_check_due_ = true;
+}
+
+void Messenger::ShowStatus(const std::string& text) {
+    view_.ShowStatus(text);
+}
+
+void Messenger::StatusBeep(const std::string& text) {
+    view_.Beep(kBeepFrequency, kBeepMs);
+    view_.ShowStatus(text);
+    view_.FocusSendWindow();
+}
+
+void Messenger::AppendChatLine(const std::string& text) {
+    std::string line = text + Text(kCrLf);
+    if (state_.skip_a_line)
+        line += kCrLf;
+    view_.AppendChatText(line);
+}
+
+void Messenger::ToggleMultiInstance() {
+    BusyScope busy(state_.busy_flag);
+    Settings& settings = state_.settings;
+    if (settings.multi_instance == 1) {
+        settings.multi_instance = 2;
+        view_.SetWindowTitle(MultiInstanceTitle(state_.ports));
+        view_.SetMenuCaption(MenuCommand::kMultiInstances, Text(kMultiInstanceOnCaption));
+        view_.ShowStatus(Text(kMultiInstanceOn));
+    } else {
+        settings.multi_instance = 1;
+        view_.SetWindowTitle(NormalTitle());
+        view_.SetMenuCaption(MenuCommand::kMultiInstances, Text(kMultiInstanceOffCaption));
+        view_.ShowStatus(Text(kMultiInstanceOff));
+    }
+}
+
+void Messenger::ToggleSplash() {
+    BusyScope busy(state_.busy_flag);
+    Settings& settings = state_.settings;
+    if (settings.splash == 1) {
+        settings.splash = 2;
+        view_.ShowStatus(Text(kSplashOff));
+    } else {
+        settings.splash = 1;
+        view_.ShowStatus(Text(kSplashOn));
+    }
+}
+
+bool Messenger::RequestExit() {
+    view_.RefreshTrayIcon();
+    if (!view_.AskYesNo(Text(kExitQuestion), Text(kExitCaption)))
+        return false;
+    ExitMessenger();
+    return true;
+}
+
+void Messenger::ExitMessenger() {
+    state_.busy_flag = true;
+    state_.settings.layout = view_.RecordedLayout();
+    state_.settings.user_name = view_.NameBoxText();
+    state_.sockets.listen_socket1.Close();
+    book_operations_->SaveAddressBook();
+    ShowAddressBook();
+    view_.ShowStatus(SaveSettings(state_.settings, state_.program_folder));
+    if (hooks_.save_user_buttons)
+        hooks_.save_user_buttons();
+    view_.RemoveTrayIcon();
+}
+
+std::string Messenger::Title() const {
+    return state_.settings.multi_instance == 1 ? NormalTitle() : MultiInstanceTitle(state_.ports);
+}
+
+void Messenger::ShowAddressBook() {
+    view_.ShowAddressBook(state_.address_book.entries(), state_.address_book.selection());
+}
+
+std::string Messenger::TimeNow() {
+    return clock_.TimeText(clock_.Now());
+}
+
+int32_t Messenger::KeyOf(const std::string& address) {
+    return hooks_.address_key ? hooks_.address_key(address) : 0;
+}

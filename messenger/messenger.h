@@ -1,0 +1,215 @@
+// `Messenger`: the messenger's start-up, poll cycle, monitoring switch, ports, exit and WAN
+// address commands, over `MessengerState`, a `MessengerView`, a `Clock` and real UDP sockets.
+//
+// Threading: every member runs on the window thread. The front end calls the start-up steps in
+// order, then `PollCycle` in a loop until the process ends; menu commands and hotkeys reach the
+// members below from inside the view's `WaitSeconds` (the message pump of each pass).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/address_book_operations.h"
+#include "addressbook/host_resolver.h"
+#include "common/clock.h"
+#include "common/wan_address.h"
+#include "messenger/messenger_state.h"
+#include "messenger/messenger_view.h"
+
+inline constexpr uint32_t kBeepFrequency = 400;  // Hz, the error beep
+inline constexpr uint32_t kBeepMs = 500;
+inline constexpr double kStartupPauseSeconds = 2;  // the splash stands at least this long
+inline constexpr double kPollWaitSeconds = 0.05;   // each poll pass's message pump
+inline constexpr uint32_t kSwitchPauseMs = 200;    // between closing and reopening, timer stops
+inline constexpr uint32_t kAddressCheckDelayMs = 600000;  // `AddressCheckTimer`
+inline constexpr uint32_t kIconTimerMs = 100;             // `IconTimer`
+
+// What the core calls in code that lives elsewhere or has not been written yet. An empty
+// function means the behaviour described on it; the front end (or the lead's wiring) fills in
+// the real ones.
+struct MessengerHooks {
+    // `AddressKey`: the cipher key of an own address. HOOK for the cipher code; until it is
+    // wired every key is 0.
+    std::function<int32_t(const std::string& address)> address_key;
+
+    // `ReceiveMessage`: one datagram (1 to 8192 bytes) read from `ListenSocket1`. Returns false
+    // when it dropped the datagram (a banned sender), which ends the pass's reads. HOOK for the
+    // receive code; until it is wired the raw bytes are appended to the chat as a line.
+    std::function<bool(const std::string& datagram)> on_message;
+
+    // `ReceiveEcho`: one datagram read from `ListenSocket2`. HOOK for the receive code; until it
+    // is wired the raw bytes are appended to the chat as a line.
+    std::function<void(const std::string& datagram)> on_echo;
+
+    // The away check that opens every poll pass (`GoAway` when the countdown has run out).
+    // HOOK for the away code; nothing until it is wired.
+    std::function<void()> check_away;
+
+    // Start-up: set the built-in away text, then arm the away countdown when `away_now` (the
+    // saved away flag is 1) or disarm it. HOOK for the away code.
+    std::function<void(bool away_now)> start_away;
+
+    // Monitoring has just opened the sockets with encryption on (settings line 37 is 1): apply
+    // encryption-on again. HOOK for the cipher code.
+    std::function<void()> reapply_encryption;
+
+    // Start-up: load the user buttons when their file exists. Exit: save them. HOOKs for the
+    // user buttons code.
+    std::function<void()> load_user_buttons;
+    std::function<void()> save_user_buttons;
+
+    // This computer's own address for LAN mode; empty when the look-up fails. Default
+    // net::LocalAddress.
+    std::function<std::string()> local_address;
+
+    // The host name of a dotted address; empty when it is not one or nothing is found.
+    // Default net::ReverseLookup.
+    std::function<std::string(const std::string& address)> reverse_lookup;
+
+    // Host-name look-ups of "Resolve FQ&DN". Default SystemHostResolver().
+    HostResolver* resolver = nullptr;
+};
+
+// What the end of start-up tells the front end.
+enum class StartupOutcome {
+    kRunning,     // go on with the poll cycle
+    kEndProcess,  // a listening socket could not be bound: end the process now, saving nothing
+};
+
+// What a `ToggleMonitoring` did.
+enum class MonitoringChange {
+    kTurnedOn,      // the four sockets are open (a send socket that failed was reported)
+    kTurnedOff,     // the sockets are closed and receiving is held off
+    kListenFailed,  // turned on, but a listening socket could not be bound: nothing is received
+};
+
+// `NormalTitle`: the title a running copy is found by.
+std::string NormalTitle();
+
+// The title of a copy in multi-instance mode, which a second copy does not find.
+std::string MultiInstanceTitle(PortPair ports);
+
+// Port selection from the command line's port arguments and the saved ports: both arguments
+// (non-empty) win and are saved; otherwise a saved pair in which both differ from the defaults
+// and neither is 0; otherwise the defaults, saved too. `defaults` is (54538, 54539) in the
+// program.
+PortPair ChoosePorts(const std::vector<std::string>& arguments, Settings& settings,
+                     PortPair defaults = {});
+
+class Messenger {
+  public:
+    // `default_ports` are the ports "Restore &Default Ports" and port selection fall back to;
+    // tests give free ones so that copies of the suite never collide.
+    Messenger(MessengerState& state, MessengerView& view, Clock& clock, MessengerHooks hooks = {},
+              PortPair default_ports = {});
+    ~Messenger();
+    Messenger(const Messenger&) = delete;
+    Messenger& operator=(const Messenger&) = delete;
+
+    // ---- Start-up. Before these the front end has checked for a running copy (a top-level
+    // window titled `NormalTitle`: then the box kAlreadyRunning and exit code 0), started the
+    // socket library and built its windows with the title `NormalTitle`. ----
+
+    // All the steps below in order; `arguments` are the command-line words after the program.
+    StartupOutcome Start(const std::string& program_folder,
+                         const std::vector<std::string>& arguments);
+
+    // The program folder (ending in its separator), the services file, the settings file or
+    // its missing-file values, the `NameBox` text; the window layout when a file was read.
+    void StartupReadSettings(const std::string& program_folder,
+                             const std::vector<std::string>& arguments);
+    // The splash window when it is switched on, then a two-second pause in any case.
+    void StartupSplash();
+    // Away delay, ports, display settings, address book and user buttons, switch captions,
+    // away state, title.
+    void StartupApplySettings();
+    // `IconTimer`, the main window in place of the splash, the opening chat lines.
+    void StartupShowWindow();
+    // `FetchWanAddress` and the chat lines about its result.
+    void StartupFetchAddress();
+    // Monitoring on. kEndProcess when a listening socket could not be bound.
+    StartupOutcome StartupStartMonitoring();
+
+    // ---- The main loop. ----
+
+    // One pass: a due address check, the away check, at most one datagram from each listening
+    // socket (none while `BusyFlag` is set), the status clock, then `WaitSeconds`(0.05).
+    void PollCycle();
+
+    // `AddressCheckTimer` has expired: the check runs at the start of the next poll pass, so it
+    // never interleaves with a command. Call on the window thread (post from the timer).
+    void AddressCheckDue();
+
+    // ---- Display routines every command uses. ----
+
+    void ShowStatus(const std::string& text);
+    // 400 Hz for 500 ms, the status text, the focus to the `SendWindow`.
+    void StatusBeep(const std::string& text);
+    // The text + CR LF (+ CR LF more while Skip a Line is on) at the end of the chat.
+    void AppendChatLine(const std::string& text);
+
+    // ---- Commands of the start-up, monitoring and exit. ----
+
+    MonitoringChange ToggleMonitoring();
+    // Closes the four sockets, holds receiving off and drops a half-built datagram.
+    void CloseSockets();
+    void RestoreDefaultPorts();
+    void ToggleMultiInstance();
+    void ToggleSplash();
+    // Asks "Are you sure?"; on Yes runs `ExitMessenger` and returns true: the front end then
+    // ends the process with exit code 0 at once.
+    bool RequestExit();
+    // Saves the address book, the settings and the user buttons, in that order, and removes the
+    // tray icon. The front end ends the process with exit code 0 right after it returns.
+    void ExitMessenger();
+
+    // ---- WAN address, LAN mode and look-ups. ----
+
+    // Asks the CheckIP service for the own address: each received chunk sets `OwnAddress` and
+    // `OwnKey` and adds a "Your WAN IP is: " line; failures go to the status bar.
+    WanFetchResult FetchWanAddress();
+    void CheckAddressNow();
+    void ToggleAutoCheck();
+    void ForceAddressCheck();
+    void ToggleLanMode();
+    void ResolveAddressToName();
+    void ResolveHostName();
+
+    // ---- For the front end's wiring. ----
+
+    // The current title: `NormalTitle`, or the multi-instance title with the active ports.
+    std::string Title() const;
+
+    // The address book commands of the "&IPFile" menu; after each one the front end calls
+    // `ShowAddressBook` so the picker shows the result.
+    AddressBookOperations& AddressBookCommands() { return *book_operations_; }
+    void ShowAddressBook();
+
+    // The automatic check is on (read from its menu caption, which holds its state).
+    bool AutoCheckOn();
+
+  private:
+    class WanClient;
+
+    bool OpenSendSocket(net::UdpSocket& socket);
+    bool OpenListenSocket(net::UdpSocket& socket, int32_t port);
+    MonitoringChange TurnMonitoringOn();
+    void TurnMonitoringOff();
+    void ApplySwitchCaptions();
+    std::string TimeNow();
+    int32_t KeyOf(const std::string& address);
+
+    MessengerState& state_;
+    MessengerView& view_;
+    Clock& clock_;
+    MessengerHooks hooks_;
+    PortPair default_ports_;
+    std::unique_ptr<AddressBookOperations> book_operations_;
+    std::vector<std::string> port_arguments_;
+    bool splash_shown_ = false;
+    bool address_check_due_ = false;
+};

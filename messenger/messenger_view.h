@@ -1,0 +1,97 @@
+// `MessengerView`: what the messenger's core needs from its main window, beyond the address book
+// operations' own needs. The window front end implements it with real controls; tests use
+// FakeMessengerView. Every method is called on the window thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addressbook/address_book_view.h"
+#include "messenger/menu_command.h"
+#include "messenger/settings.h"
+
+class MessengerView : public AddressBookView {
+  public:
+    // The status bar's text as it stands now (the last ShowStatus text).
+    virtual std::string StatusText() = 0;
+
+    // A tone of `frequency` Hz for `ms` milliseconds; returns when it has finished.
+    virtual void Beep(uint32_t frequency, uint32_t ms) = 0;
+
+    // Moves the `ChatWindow`'s caret to the end of its text, scrolls it into view, inserts `text`
+    // there exactly as given (the core adds the line ends) and gives the focus to the
+    // `SendWindow`. The insertion can be undone like typing.
+    virtual void AppendChatText(const std::string& text) = 0;
+
+    // An information box: `text`, caption "quibbly", an OK button, no icon, brought to the
+    // foreground. Returns once the user has closed it; window messages keep flowing meanwhile.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // The caption of a menu item as it stands, and replacing it ("&" marks the mnemonic).
+    virtual std::string MenuCaption(MenuCommand item) = 0;
+    virtual void SetMenuCaption(MenuCommand item, const std::string& caption) = 0;
+    virtual void SetMenuCaption(ContextCommand item, const std::string& caption) = 0;
+
+    // Greys a menu item (false) or makes it choosable again (true).
+    virtual void EnableMenuItem(MenuCommand item, bool enabled) = 0;
+
+    // The `MainWindow`'s title.
+    virtual std::string WindowTitle() = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+
+    // Gives the keyboard focus to the `SendWindow`.
+    virtual void FocusSendWindow() = 0;
+
+    // The `NameBox` text as typed (untrimmed), and replacing it.
+    virtual std::string NameBoxText() = 0;
+    virtual void SetNameBoxText(const std::string& text) = 0;
+
+    // Makes the `AddressPicker` show exactly `entries`, in order, with `selection` selected
+    // (nothing selected when empty). Called after every change the core makes to the book.
+    virtual void ShowAddressBook(const std::vector<std::string>& entries,
+                                 std::optional<size_t> selection) = 0;
+
+    // Moves and sizes the windows to a layout read from the settings file, at once.
+    virtual void ApplyLayout(const WindowLayout& layout) = 0;
+
+    // The layout the main window's last resize pass recorded, for the settings file.
+    virtual WindowLayout RecordedLayout() = 0;
+
+    // Applies the display values of `settings` to the windows: the chat and send windows' font
+    // (face, height, weight, italic), background colour (`BackgroundColourInUse`) and text
+    // colour, word wrap (line 19 is 1: wrap), the topmost state (line 18 is 1: on top) and the
+    // icon of the stored icon number (line 36, 1 to 4; other values leave the icon as it is).
+    virtual void ApplyDisplaySettings(const Settings& settings) = 0;
+
+    // The splash window (" Quibbly v6.04 is Loading - Standby "): shown over everything until
+    // hidden. Hiding a splash that is not shown does nothing.
+    virtual void ShowSplash() = 0;
+    virtual void HideSplash() = 0;
+
+    // Shows the `MainWindow` in its normal state.
+    virtual void ShowMainWindow() = 0;
+
+    // `IconTimer`: periodic, every 100 ms; each tick refreshes the tray icon on the window thread.
+    virtual void StartIconTimer() = 0;
+    virtual void StopIconTimer() = 0;
+
+    // `AddressCheckTimer`: one-shot, 600000 ms. Starting it while it runs starts it anew;
+    // stopping it when it does not run does nothing. Its expiry must reach the core as
+    // `Messenger::AddressCheckDue` on the window thread (the timer callback posts a message):
+    // the check itself then runs between two poll passes, never inside another command.
+    virtual void StartAddressCheckTimer() = 0;
+    virtual void StopAddressCheckTimer() = 0;
+
+    // Sets the tray icon to the chosen icon number (what each `IconTimer` tick does).
+    virtual void RefreshTrayIcon() = 0;
+
+    // Removes the notification-area icon, if there is one.
+    virtual void RemoveTrayIcon() = 0;
+
+    // `WaitSeconds`: returns after `seconds` have passed, handling window messages meanwhile
+    // (so every user command runs inside such a wait), sleeping no more than 0.04 s at a time.
+    virtual void WaitSeconds(double seconds) = 0;
+};

@@ -1,0 +1,151 @@
+// The messenger's main window: conversation and send panes, entry row, user buttons, status bar,
+// menus, tray icon and the two side windows. It shows what it is told and reports what the user
+// does through `MainWindowEvents`; it decides nothing about messages.
+#pragma once
+
+#include <windows.h>
+// richedit.h needs windows.h before it.
+#include <richedit.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/win/tray_icon.h"
+#include "messenger/layout.h"
+#include "messenger/menu_command.h"
+#include "messenger/settings.h"
+#include "messenger/win/main_window_events.h"
+#include "messenger/win/side_windows.h"
+#include "messenger/win/splash.h"
+
+class MainWindow {
+  public:
+    MainWindow(HINSTANCE instance, MainWindowEvents& events);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    // Builds the hidden main window with `title`, every control, the menus, the context menu and
+    // the hidden side windows and splash. False when a window could not be created.
+    bool Create(const std::string& title);
+    HWND hwnd() const { return window_; }
+
+    // Display routines. Names follow the core's view of the window.
+    void ShowStatus(const std::string& text);
+    std::string StatusText() const { return status_text_; }
+    void Beep(uint32_t frequency, uint32_t ms);
+    // Caret to the end of the chat, `text` inserted there as an undoable edit, scrolled into
+    // view; the focus then goes to the send window.
+    void AppendChatText(const std::string& text);
+    void ScrollChatToEnd();
+    std::string ChatText() const;
+    void SetChatText(const std::string& text);
+    std::string SendText() const;
+    void SetSendText(const std::string& text);
+    void ShowMessage(const std::string& text);
+    bool AskYesNo(const std::string& text, const std::string& caption);
+    std::string MenuCaption(MenuCommand item) const;
+    void SetMenuCaption(MenuCommand item, const std::string& caption);
+    void SetMenuCaption(ContextCommand item, const std::string& caption);
+    void EnableMenuItem(MenuCommand item, bool enabled);
+    std::string WindowTitle() const;
+    void SetWindowTitle(const std::string& title);
+    void FocusSendWindow();
+    std::string NameBoxText() const;
+    void SetNameBoxText(const std::string& text);
+    std::string AddressBoxText() const;
+    void SetAddressBoxText(const std::string& text);
+    std::string NickBoxText() const;
+    void SetNickBoxText(const std::string& text);
+    void EnableNickBox(bool enabled);
+    void SetClipboardText(const std::string& text);
+    void ShowAddressBook(const std::vector<std::string>& entries, std::optional<size_t> selection);
+    std::optional<size_t> PickerSelection() const;
+    std::string QuickButtonCaption(int index) const;
+    void SetQuickButtonCaption(int index, const std::string& caption);
+    // Undo, cut, copy, paste, delete and select all on the focused rich-text pane.
+    void RunEditCommand(ContextCommand command);
+    void SetWordWrap(bool on);
+    void SetOnTop(bool on);
+
+    // Geometry: a layout read from the settings file, and the one the last resize recorded.
+    void ApplyLayout(const WindowLayout& layout);
+    WindowLayout RecordedLayout() const { return recorded_; }
+
+    // Showing, minimising (to the tray or the taskbar) and restoring.
+    void ShowMainWindow();
+    void SetMinimiseToTray(bool to_tray) { minimise_to_tray_ = to_tray; }
+    void Minimise();
+    void Restore();
+    // The window and tray icon of icon number 1 to 4; other numbers change nothing.
+    void SetIconNumber(int number);
+    void RefreshTrayIcon();
+    void RemoveTrayIcon();
+
+    void ShowSplash() { splash_.Show(); }
+    void HideSplash() { splash_.Hide(); }
+    void ShowAwayWindow() { away_.Show(); }
+    void HideAwayWindow() { away_.Hide(); }
+    std::string AwayText() const { return away_.Text(); }
+    void SetAwayText(const std::string& text) { away_.SetText(text); }
+    void ShowHotkeys(const std::string& text) { hotkeys_.Show(text); }
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+    bool CreateControls();
+    void CreateMenus();
+    void OnSize(WPARAM kind);
+    void ApplyControlLayout();
+    void OnCommand(WPARAM wparam, LPARAM lparam);
+    LRESULT OnNotify(const NMHDR& header);
+    LRESULT OnMessageFilter(const MSGFILTER& filter);
+    void OnLink(const ENLINK& link);
+    LRESULT OnMenuChar(WPARAM wparam);
+    void OnTrayIcon(LPARAM mouse_message);
+    bool OverSplitter(int x, int y) const;
+    bool OnSetCursor(WPARAM wparam, LPARAM lparam);
+    void OnLeftButtonDown(int x, int y);
+    void OnMouseMove(int y);
+    void EndSplitterDrag();
+    void ShowContextMenu();
+    void InsertLineBreakInSend();
+    void RecordLayout();
+
+    HINSTANCE instance_;
+    MainWindowEvents& events_;
+    HWND window_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HWND chat_ = nullptr;
+    HWND splitter_ = nullptr;
+    HWND send_ = nullptr;
+    HWND name_box_ = nullptr;
+    HWND address_box_ = nullptr;
+    HWND nick_box_ = nullptr;
+    HWND picker_ = nullptr;
+    HWND send_button_ = nullptr;
+    std::array<HWND, kQuickButtonCount> quick_buttons_{};
+    HWND status_bar_ = nullptr;
+    HMENU context_menu_ = nullptr;
+
+    MainLayout layout_ = kCreationLayout;
+    WindowLayout recorded_;
+    bool dragging_ = false;
+    int drag_offset_ = 0;
+
+    std::string status_text_;
+    bool minimise_to_tray_ = false;
+    int icon_number_ = 1;
+    HICON small_icon_ = nullptr;
+    HICON large_icon_ = nullptr;
+    TrayIcon tray_;
+
+    AwayWindow away_;
+    HotkeysWindow hotkeys_;
+    SplashWindow splash_;
+};

@@ -1,0 +1,224 @@
+// The main window's display routines: status bar, panes, boxes, picker, menus and edit commands.
+#include "messenger/win/main_window.h"
+// commctrl.h needs windows.h before it.
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "common/win/controls.h"
+#include "common/win/menu_items.h"
+#include "common/win/message_box.h"
+#include "messenger/texts.h"
+#include "messenger/win/ids.h"
+
+namespace {
+
+void SelectRange(HWND pane, LONG from, LONG to) {
+    CHARRANGE range{from, to};
+    SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+// Replaces the selection with `text` as an edit the user can undo.
+void ReplaceSelection(HWND pane, const std::string& text) {
+    SendMessageA(pane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string SelectedText(HWND pane) {
+    CHARRANGE range{};
+    SendMessageA(pane, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (range.cpMax <= range.cpMin)
+        return {};
+    std::string text(static_cast<size_t>(range.cpMax - range.cpMin) * 2 + 1, '\0');
+    const LRESULT copied =
+        SendMessageA(pane, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+}  // namespace
+
+void MainWindow::ShowStatus(const std::string& text) {
+    status_text_ = text;
+    SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainWindow::Beep(uint32_t frequency, uint32_t ms) {
+    ::Beep(frequency, ms);
+}
+
+void MainWindow::AppendChatText(const std::string& text) {
+    ScrollChatToEnd();
+    ReplaceSelection(chat_, text);
+    SendMessageA(chat_, EM_SCROLLCARET, 0, 0);
+    FocusSendWindow();
+}
+
+void MainWindow::ScrollChatToEnd() {
+    SelectRange(chat_, -1, -1);
+    SendMessageA(chat_, EM_SCROLLCARET, 0, 0);
+}
+
+std::string MainWindow::ChatText() const {
+    return WindowText(chat_);
+}
+void MainWindow::SetChatText(const std::string& text) {
+    SetWindowTextA(chat_, text.c_str());
+}
+std::string MainWindow::SendText() const {
+    return WindowText(send_);
+}
+void MainWindow::SetSendText(const std::string& text) {
+    SetWindowTextA(send_, text.c_str());
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+    ShowReport(window_, text, std::string(kMessageBoxCaption));
+}
+
+bool MainWindow::AskYesNo(const std::string& text, const std::string& caption) {
+    return ::AskYesNo(window_, text, caption);
+}
+
+std::string MainWindow::MenuCaption(MenuCommand item) const {
+    return MenuItemText(GetMenu(window_), MenuId(item));
+}
+
+void MainWindow::SetMenuCaption(MenuCommand item, const std::string& caption) {
+    SetMenuItemText(GetMenu(window_), MenuId(item), caption);
+    DrawMenuBar(window_);
+}
+
+void MainWindow::SetMenuCaption(ContextCommand item, const std::string& caption) {
+    SetMenuItemText(context_menu_, ContextId(item), caption);
+}
+
+void MainWindow::EnableMenuItem(MenuCommand item, bool enabled) {
+    EnableMenuCommand(GetMenu(window_), MenuId(item), enabled);
+}
+
+std::string MainWindow::WindowTitle() const {
+    return WindowText(window_);
+}
+void MainWindow::SetWindowTitle(const std::string& title) {
+    SetWindowTextA(window_, title.c_str());
+}
+
+void MainWindow::FocusSendWindow() {
+    SetFocus(send_);
+}
+
+std::string MainWindow::NameBoxText() const {
+    return WindowText(name_box_);
+}
+void MainWindow::SetNameBoxText(const std::string& text) {
+    SetWindowTextA(name_box_, text.c_str());
+}
+std::string MainWindow::AddressBoxText() const {
+    return WindowText(address_box_);
+}
+void MainWindow::SetAddressBoxText(const std::string& text) {
+    SetWindowTextA(address_box_, text.c_str());
+    UpdateWindow(address_box_);
+}
+std::string MainWindow::NickBoxText() const {
+    return WindowText(nick_box_);
+}
+void MainWindow::SetNickBoxText(const std::string& text) {
+    SetWindowTextA(nick_box_, text.c_str());
+    UpdateWindow(nick_box_);
+}
+void MainWindow::EnableNickBox(bool enabled) {
+    EnableWindow(nick_box_, enabled);
+}
+
+void MainWindow::SetClipboardText(const std::string& text) {
+    if (!OpenClipboard(window_))
+        return;
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+        if (void* bytes = GlobalLock(memory)) {
+            std::memcpy(bytes, text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_TEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+void MainWindow::ShowAddressBook(const std::vector<std::string>& entries,
+                                 std::optional<size_t> selection) {
+    SendMessageA(picker_, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(picker_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : entries) {
+        SendMessageA(picker_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    const WPARAM index = selection && *selection < entries.size() ? *selection : WPARAM(-1);
+    SendMessageA(picker_, CB_SETCURSEL, index, 0);
+    SendMessageA(picker_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(picker_, nullptr, TRUE);
+}
+
+std::optional<size_t> MainWindow::PickerSelection() const {
+    const LRESULT index = SendMessageA(picker_, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR)
+        return std::nullopt;
+    return static_cast<size_t>(index);
+}
+
+std::string MainWindow::QuickButtonCaption(int index) const {
+    if (index < 0 || index >= kQuickButtonCount)
+        return {};
+    return WindowText(quick_buttons_[index]);
+}
+
+void MainWindow::SetQuickButtonCaption(int index, const std::string& caption) {
+    if (index < 0 || index >= kQuickButtonCount)
+        return;
+    SetWindowTextA(quick_buttons_[index], caption.c_str());
+}
+
+void MainWindow::RunEditCommand(ContextCommand command) {
+    HWND pane = GetFocus() == chat_ ? chat_ : send_;
+    switch (command) {
+        case ContextCommand::kUndo:
+            SendMessageA(pane, WM_UNDO, 0, 0);
+            break;
+        case ContextCommand::kCut:
+            SendMessageA(pane, WM_CUT, 0, 0);
+            break;
+        case ContextCommand::kDelete:
+            SendMessageA(pane, WM_CLEAR, 0, 0);
+            break;
+        case ContextCommand::kCopy:
+        case ContextCommand::kPaste: {
+            // The selection is put back after the copy or paste, so Paste keeps the selected
+            // text after the pasted one instead of replacing it, as users of old copies expect.
+            const std::string selected = SelectedText(pane);
+            SendMessageA(pane, command == ContextCommand::kCopy ? WM_COPY : WM_PASTE, 0, 0);
+            ReplaceSelection(pane, selected);
+            break;
+        }
+        case ContextCommand::kSelectAll:
+            SelectRange(pane, 0, GetWindowTextLengthA(pane));
+            SendMessageA(pane, EM_SCROLLCARET, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::SetWordWrap(bool on) {
+    // Line width 0 wraps at the window edge; 1 is narrower than any character, which the
+    // control takes as "do not wrap".
+    for (HWND pane : {chat_, send_})
+        SendMessageA(pane, EM_SETTARGETDEVICE, 0, on ? 0 : 1);
+}
+
+void MainWindow::SetOnTop(bool on) {
+    const HWND band = on ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(window_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(tooltip_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

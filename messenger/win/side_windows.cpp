@@ -1,0 +1,153 @@
+// The away-text window and the hotkeys window: hidden at start-up, hidden again when closed.
+#include "messenger/win/side_windows.h"
+
+#include <richedit.h>
+
+#include "common/win/controls.h"
+#include "messenger/win/ids.h"
+#include "messenger/win/main_window_events.h"
+#include "messenger/window_texts.h"
+
+namespace {
+
+constexpr char kAwayClass[] = "QuibblyAway";
+constexpr char kHotkeysClass[] = "QuibblyHotKeys";
+// A caption and a close box, nothing to minimise or maximise.
+constexpr DWORD kSideWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kRichEditStyle =
+    WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL;
+
+constexpr ControlSpec kAwayControls[] = {
+    {kAwayEditorId, kRichEditClass, "", 10, 10, 370, 205, kRichEditStyle, 0, 0, kAwayEditorTip},
+    {kAwayUseId, "BUTTON", kAwayUseCaption, 80, 220, 40, 20, BS_PUSHBUTTON, 0, 0, kAwayUseTip},
+    {kAwayCancelId, "BUTTON", kAwayCancelCaption, 160, 220, 40, 20, BS_PUSHBUTTON, 0, 0,
+     kAwayCancelTip},
+    {kAwayClearId, "BUTTON", kAwayClearCaption, 240, 220, 40, 20, BS_PUSHBUTTON, 0, 0,
+     kAwayClearTip},
+};
+
+constexpr ControlSpec kHotkeysText = {
+    kHotkeysTextId, kRichEditClass, "", 5, 5, 200, 565, kRichEditStyle | ES_READONLY, 0, 0, {}};
+
+constexpr COLORREF kHotkeysBackground = RGB(0, 255, 255);
+
+void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+}
+
+template <typename T>
+T* Self(HWND window) {
+    return reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void Attach(HWND window, LPARAM lparam) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+}  // namespace
+
+AwayWindow::AwayWindow(HINSTANCE instance, MainWindowEvents& events)
+    : instance_(instance), events_(events) {}
+
+bool AwayWindow::Create(HWND) {
+    Register(instance_, kAwayClass, Procedure);
+    const std::string title(kAwayWindowTitle);
+    window_ = CreateWindowExA(0, kAwayClass, title.c_str(), kSideWindowStyle, 170, 240, 400, 270,
+                              nullptr, nullptr, instance_, this);
+    if (!window_)
+        return false;
+    HWND tooltip = CreateTooltipControl(window_);
+    for (const ControlSpec& spec : kAwayControls)
+        CreateControl(window_, spec, tooltip);
+    editor_ = GetDlgItem(window_, kAwayEditorId);
+    return editor_ != nullptr;
+}
+
+void AwayWindow::Show() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+}
+
+void AwayWindow::Hide() {
+    ShowWindow(window_, SW_HIDE);
+}
+
+std::string AwayWindow::Text() const {
+    return WindowText(editor_);
+}
+
+void AwayWindow::SetText(const std::string& text) {
+    SetWindowTextA(editor_, text.c_str());
+}
+
+void AwayWindow::OnCommand(int id) {
+    switch (id) {
+        case kAwayUseId:
+            events_.OnAwayUse();
+            break;
+        case kAwayCancelId:
+            events_.OnAwayCancel();
+            break;
+        case kAwayClearId:
+            events_.OnAwayClear();
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT CALLBACK AwayWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_NCCREATE:
+            Attach(window, lparam);
+            break;
+        case WM_CLOSE:
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wparam) == BN_CLICKED) {
+                if (AwayWindow* self = Self<AwayWindow>(window))
+                    self->OnCommand(LOWORD(wparam));
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+bool HotkeysWindow::Create() {
+    Register(instance_, kHotkeysClass, Procedure);
+    const std::string title(kHotkeysWindowTitle);
+    window_ = CreateWindowExA(0, kHotkeysClass, title.c_str(), kSideWindowStyle, 170, 120, 215, 600,
+                              nullptr, nullptr, instance_, this);
+    if (!window_)
+        return false;
+    text_ = CreateControl(window_, kHotkeysText, nullptr);
+    if (!text_)
+        return false;
+    SendMessageA(text_, EM_SETBKGNDCOLOR, 0, kHotkeysBackground);
+    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+    return true;
+}
+
+void HotkeysWindow::Show(const std::string& text) {
+    SetWindowTextA(text_, text.c_str());
+    ShowWindow(window_, SW_SHOWNORMAL);
+}
+
+LRESULT CALLBACK HotkeysWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_CLOSE) {
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}

@@ -1,0 +1,125 @@
+// A messenger view that records what the core shows and does, answers questions from a queue,
+// and lets a pause move a fake clock.
+#include "fakes/fake_messenger_view.h"
+
+#include <cmath>
+
+std::string FakeMessengerView::StatusText() {
+    return book.statuses.empty() ? std::string() : book.statuses.back();
+}
+
+void FakeMessengerView::Beep(uint32_t frequency, uint32_t ms) {
+    beeps.push_back({frequency, ms});
+    Record("beep " + std::to_string(frequency) + " " + std::to_string(ms));
+}
+
+void FakeMessengerView::AppendChatText(const std::string& text) {
+    chat_inserts.push_back(text);
+    chat += text;
+    Record("chat: " + text);
+}
+
+void FakeMessengerView::ShowMessage(const std::string& text) {
+    messages.push_back(text);
+    Record("message: " + text);
+}
+
+std::string FakeMessengerView::MenuCaption(MenuCommand item) {
+    if (const auto set = captions.find(item); set != captions.end())
+        return set->second;
+    const auto first = initial_captions.find(item);
+    return first == initial_captions.end() ? std::string() : first->second;
+}
+
+void FakeMessengerView::SetMenuCaption(MenuCommand item, const std::string& caption) {
+    captions[item] = caption;
+    Record("caption: " + caption);
+}
+
+void FakeMessengerView::SetMenuCaption(ContextCommand item, const std::string& caption) {
+    context_captions[item] = caption;
+    Record("caption: " + caption);
+}
+
+void FakeMessengerView::EnableMenuItem(MenuCommand item, bool on) {
+    enabled[item] = on;
+    Record(on ? "enable item" : "grey item");
+}
+
+void FakeMessengerView::SetWindowTitle(const std::string& text) {
+    title = text;
+    Record("title: " + text);
+}
+
+void FakeMessengerView::SetNameBoxText(const std::string& text) {
+    name_box = text;
+    Record("name: " + text);
+}
+
+void FakeMessengerView::ShowAddressBook(const std::vector<std::string>& entries,
+                                        std::optional<size_t> selection) {
+    picker_entries = entries;
+    picker_selection = selection;
+    Record("picker");
+}
+
+void FakeMessengerView::ApplyLayout(const WindowLayout& layout) {
+    applied_layout = layout;
+    Record("layout");
+}
+
+void FakeMessengerView::ApplyDisplaySettings(const Settings& settings) {
+    display_settings = settings;
+    Record("display settings");
+}
+
+void FakeMessengerView::ShowSplash() {
+    splash_visible = true;
+    Record("splash shown");
+}
+
+void FakeMessengerView::HideSplash() {
+    splash_visible = false;
+    Record("splash hidden");
+}
+
+void FakeMessengerView::ShowMainWindow() {
+    main_window_shown = true;
+    Record("main window shown");
+}
+
+void FakeMessengerView::StartIconTimer() {
+    icon_timer_running = true;
+    Record("icon timer started");
+}
+
+void FakeMessengerView::StopIconTimer() {
+    icon_timer_running = false;
+    Record("icon timer stopped");
+}
+
+void FakeMessengerView::StartAddressCheckTimer() {
+    address_timer_running = true;
+    Record("address timer started");
+}
+
+void FakeMessengerView::StopAddressCheckTimer() {
+    address_timer_running = false;
+    Record("address timer stopped");
+}
+
+void FakeMessengerView::RefreshTrayIcon() {
+    Record("tray icon refreshed");
+}
+
+void FakeMessengerView::RemoveTrayIcon() {
+    tray_icon_removed = true;
+    Record("tray icon removed");
+}
+
+void FakeMessengerView::WaitSeconds(double seconds) {
+    waits.push_back(seconds);
+    if (clock_)
+        clock_->Advance(static_cast<uint64_t>(std::llround(seconds * 1000)));
+    Record("wait");
+}

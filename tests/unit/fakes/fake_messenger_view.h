@@ -1,0 +1,110 @@
+// A messenger view that records what the core shows and does, answers questions from a queue,
+// and lets a pause move a fake clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_address_book_view.h"
+#include "fakes/fake_clock.h"
+#include "messenger/messenger_view.h"
+
+class FakeMessengerView final : public MessengerView {
+  public:
+    // `clock`, when given, moves on by each `WaitSeconds`.
+    explicit FakeMessengerView(FakeClock* clock = nullptr) : clock_(clock) {}
+
+    // The address book part is the shared fake: statuses, questions, answers and the boxes live
+    // there, and its `events` list holds every call of this view too.
+    void ShowStatus(const std::string& text) override { book.ShowStatus(text); }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        return book.AskYesNo(text, caption);
+    }
+    std::string AddressBoxText() override { return book.AddressBoxText(); }
+    void SetAddressBoxText(const std::string& text) override { book.SetAddressBoxText(text); }
+    std::string NickBoxText() override { return book.NickBoxText(); }
+    void SetNickBoxText(const std::string& text) override { book.SetNickBoxText(text); }
+    void EnableNickBox(bool enabled) override { book.EnableNickBox(enabled); }
+    void SetClipboardText(const std::string& text) override { book.SetClipboardText(text); }
+
+    std::string StatusText() override;
+    void Beep(uint32_t frequency, uint32_t ms) override;
+    void AppendChatText(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    std::string MenuCaption(MenuCommand item) override;
+    void SetMenuCaption(MenuCommand item, const std::string& caption) override;
+    void SetMenuCaption(ContextCommand item, const std::string& caption) override;
+    void EnableMenuItem(MenuCommand item, bool enabled) override;
+    std::string WindowTitle() override { return title; }
+    void SetWindowTitle(const std::string& text) override;
+    void FocusSendWindow() override { ++send_window_focused; }
+    std::string NameBoxText() override { return name_box; }
+    void SetNameBoxText(const std::string& text) override;
+    void ShowAddressBook(const std::vector<std::string>& entries,
+                         std::optional<size_t> selection) override;
+    void ApplyLayout(const WindowLayout& layout) override;
+    WindowLayout RecordedLayout() override { return recorded_layout; }
+    void ApplyDisplaySettings(const Settings& settings) override;
+    void ShowSplash() override;
+    void HideSplash() override;
+    void ShowMainWindow() override;
+    void StartIconTimer() override;
+    void StopIconTimer() override;
+    void StartAddressCheckTimer() override;
+    void StopAddressCheckTimer() override;
+    void RefreshTrayIcon() override;
+    void RemoveTrayIcon() override;
+    void WaitSeconds(double seconds) override;
+
+    // Every chat line as inserted (line ends included), and the chat window's whole text.
+    std::vector<std::string> chat_inserts;
+    std::string chat;
+
+    std::vector<std::string> messages;  // information boxes, in order
+    struct Tone {
+        uint32_t frequency = 0;
+        uint32_t ms = 0;
+        bool operator==(const Tone&) const = default;
+    };
+    std::vector<Tone> beeps;
+
+    // Captions set by the core; an item never set reads as `initial_captions` has it (the
+    // creation caption a test chose), else empty.
+    std::map<MenuCommand, std::string> captions;
+    std::map<MenuCommand, std::string> initial_captions;
+    std::map<ContextCommand, std::string> context_captions;
+    std::map<MenuCommand, bool> enabled;  // only the items the core has greyed or un-greyed
+
+    std::string title;
+    std::string name_box;
+    int send_window_focused = 0;
+
+    std::vector<std::string> picker_entries;
+    std::optional<size_t> picker_selection;
+
+    std::optional<WindowLayout> applied_layout;
+    WindowLayout recorded_layout;
+    std::optional<Settings> display_settings;
+
+    bool splash_visible = false;
+    bool main_window_shown = false;
+    bool icon_timer_running = false;
+    bool address_timer_running = false;
+    bool tray_icon_removed = false;
+    std::vector<double> waits;  // seconds, in order
+
+    FakeAddressBookView book;
+
+    // Shortcuts into `book`.
+    const std::vector<std::string>& statuses() const { return book.statuses; }
+    std::vector<std::string>& events() { return book.events; }
+
+  private:
+    void Record(std::string event) { book.events.push_back(std::move(event)); }
+
+    FakeClock* clock_ = nullptr;
+};
