@@ -308,14 +308,18 @@ bool Messenger::RequestExit() {
     return true;
 }
 
-void Messenger::ExitMessenger() {
-    state_.busy_flag = true;
+void Messenger::SaveSettingsNow() {
     state_.settings.layout = view_.RecordedLayout();
     state_.settings.user_name = view_.NameBoxText();
+    view_.ShowStatus(SaveSettings(state_.settings, state_.program_folder));
+}
+
+void Messenger::ExitMessenger() {
+    state_.busy_flag = true;
     state_.sockets.listen_socket1.Close();
     book_operations_->SaveAddressBook();
     ShowAddressBook();
-    view_.ShowStatus(SaveSettings(state_.settings, state_.program_folder));
+    SaveSettingsNow();
     if (hooks_.save_user_buttons)
         hooks_.save_user_buttons();
     view_.RemoveTrayIcon();

@@ -163,6 +163,8 @@ class Messenger {
     // Asks "Are you sure?"; on Yes runs `ExitMessenger` and returns true: the front end then
     // ends the process with exit code 0 at once.
     bool RequestExit();
+    // "&Save Changes" and Ctrl+F: the settings file now, with the layout and name in use.
+    void SaveSettingsNow();
     // Saves the address book, the settings and the user buttons, in that order, and removes the
     // tray icon. The front end ends the process with exit code 0 right after it returns.
     void ExitMessenger();

@@ -9,7 +9,7 @@ build=${1:?build folder}; run_dir=${2:?run folder}; program=${3:?program}
 
 # The title of each program's main window (the upgrade helper shows only its message box).
 declare -A titles=(
-  [quibbly]="Quibbly"
+  [quibbly]="Quibbly v6.04 - Serverless Popup Messenger 2012"
   [upgrade]="upgrade"
 )
 
@@ -26,20 +26,35 @@ if [ ! -f "$run_dir/$program.exe" ]; then
 fi
 qb_prepare_prefix
 
-if [ -n "${DISPLAY:-}" ]; then
-  qb_warm_up
-  cd "$run_dir" && exec wine "./$program.exe"
+# The messenger asks a web service for its WAN address. Here a loopback stand-in answers, named
+# in the run folder's services file, so a trial run reaches nothing outside this machine.
+if [ "$program" = quibbly ]; then
+  port_file=$(mktemp)
+  python3 "$here/address_server.py" >"$port_file" &
+  address_server=$!
+  for _ in $(seq 1 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+  printf '[Hosts]\r\nCheckIP=127.0.0.1:%s\r\n' "$(cat "$port_file")" >"$run_dir/QuibblyHosts.ini"
+  rm -f "$port_file"
+  trap 'kill $address_server 2>/dev/null; qb_stop' EXIT
 fi
 
-trap qb_stop EXIT
+if [ -n "${DISPLAY:-}" ]; then
+  qb_warm_up
+  cd "$run_dir" && wine "./$program.exe"
+  exit 0
+fi
+
+[ "$program" = quibbly ] || trap qb_stop EXIT
 qb_start_xvfb || exit 1
 qb_warm_up
 cd "$run_dir"
 wine "./$program.exe" >/dev/null 2>&1 &
 title=${titles[$program]:-$program}
 shot="$run_dir/screenshot-$program.png"
+# The messenger asks for its address after it shows its window: let that answer arrive.
+declare -A settle=([quibbly]=6)
 if wine "$QB_BUILD_DIR/bin/qbdrive.exe" wait-window "$title" 15000 >/dev/null 2>&1 \
-   && "$here/screenshot.sh" "$title" "$shot"; then
+   && sleep "${settle[$program]:-0}" && "$here/screenshot.sh" "$title" "$shot"; then
   echo "run: $program started under Xvfb ($DISPLAY); screenshot of \"$title\": $shot"
 else
   sleep 3

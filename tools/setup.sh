@@ -15,7 +15,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
-         fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux; do
+         fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3; do
   have "$p" || need+=("$p")
 done
 

@@ -42,5 +42,7 @@ constexpr UINT ContextId(ContextCommand command) {
 
 // Window messages of our own.
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+// A multimedia timer fired (wparam: which); posted from the timer thread to the window thread.
+inline constexpr UINT kTimerMessage = WM_APP + 2;
 
 #endif

@@ -78,6 +78,8 @@ MainWindow::MainWindow(HINSTANCE instance, MainWindowEvents& events)
 
 MainWindow::~MainWindow() {
     tray_.Remove();
+    if (pane_font_)
+        DeleteObject(pane_font_);
     if (context_menu_)
         DestroyMenu(context_menu_);
     if (window_)
@@ -217,6 +219,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case kTrayMessage:
             OnTrayIcon(lparam);
+            return 0;
+        case kTimerMessage:
+            events_.OnTimer(static_cast<int>(wparam));
             return 0;
         default:
             break;

@@ -70,6 +70,10 @@ class MainWindow {
     // Undo, cut, copy, paste, delete and select all on the focused rich-text pane.
     void RunEditCommand(ContextCommand command);
     void SetWordWrap(bool on);
+    // The chat and send windows' font (a LOGFONT's face, height, weight and italic byte) and
+    // colours (0x00BBGGRR).
+    void ApplyPaneStyle(const std::string& face, int height, int weight, int italic,
+                        uint32_t background, uint32_t text_colour);
     void SetOnTop(bool on);
 
     // Geometry: a layout read from the settings file, and the one the last resize recorded.
@@ -141,6 +145,7 @@ class MainWindow {
     std::string status_text_;
     bool minimise_to_tray_ = false;
     int icon_number_ = 1;
+    HFONT pane_font_ = nullptr;
     HICON small_icon_ = nullptr;
     HICON large_icon_ = nullptr;
     TrayIcon tray_;

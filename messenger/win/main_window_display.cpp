@@ -222,3 +222,29 @@ void MainWindow::SetOnTop(bool on) {
     SetWindowPos(window_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(tooltip_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
+
+void MainWindow::ApplyPaneStyle(const std::string& face, int height, int weight, int italic,
+                                uint32_t background, uint32_t text_colour) {
+    LOGFONTA font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    font.lfItalic = static_cast<BYTE>(italic);
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    HFONT created = CreateFontIndirectA(&font);
+    if (created) {
+        for (HWND pane : {chat_, send_})
+            SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+        if (pane_font_)
+            DeleteObject(pane_font_);
+        pane_font_ = created;
+    }
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = text_colour;
+    for (HWND pane : {chat_, send_}) {
+        SendMessageA(pane, EM_SETBKGNDCOLOR, 0, background);
+        SendMessageA(pane, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    }
+}

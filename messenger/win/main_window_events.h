@@ -35,6 +35,8 @@ class MainWindowEvents {
     virtual void OnAwayUse() {}
     virtual void OnAwayCancel() {}
     virtual void OnAwayClear() {}
+    // A timer of the program fired; `which` is the number it was started with.
+    virtual void OnTimer(int) {}
     // A resize or splitter drag changed the geometry the settings file keeps.
     virtual void OnLayoutChanged(const WindowLayout&) {}
 };

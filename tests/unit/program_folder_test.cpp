@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(ProgramFolderTest, Table) {
@@ -24,6 +27,26 @@ TEST(ProgramFolderTest, Table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ProgramFolder(c.command_line), c.expected);
+    }
+}
+
+TEST(ProgramFolderTest, Arguments) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* command_line;
+        Words expected;
+    } cases[] = {
+        {"quoted path, two ports", "\"Z:\\q b\\quibbly.exe\" 60000 60001", {"60000", "60001"}},
+        {"plain path, tabs and spaces", "C:\\QB\\quibbly.exe \t 1\t2  ", {"1", "2"}},
+        {"no arguments", "\"C:\\QB\\quibbly.exe\"", {}},
+        {"quote never closed", "\"C:\\a b\\c.exe 1 2", {}},
+        {"argument glued to the quote", "\"C:\\q.exe\"7", {"7"}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CommandLineArguments(c.command_line), c.expected);
     }
 }
 

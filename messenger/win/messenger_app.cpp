@@ -1,0 +1,184 @@
+// The running messenger: joins the main window to the core and runs the poll cycle.
+#include "messenger/win/messenger_app.h"
+
+#include "common/win/window_helpers.h"
+#include "messenger/win/ids.h"
+
+namespace {
+
+enum TimerId : WPARAM { kIconTimerId = 1, kAddressCheckTimerId = 2 };
+
+constexpr UINT kIconTimerResolutionMs = 500;
+constexpr UINT kAddressCheckResolutionMs = 50;
+// The longest sleep between two looks at the message queue while waiting.
+constexpr DWORD kWaitSliceMs = 40;
+
+}  // namespace
+
+MessengerApp::MessengerApp(HINSTANCE instance)
+    : window_(instance, *this), core_(state_, *this, static_cast<Clock&>(*this)) {}
+
+int MessengerApp::Run(const std::string& program_folder, const std::vector<std::string>& arguments) {
+    if (!window_.Create(NormalTitle())) return 1;
+    icon_timer_.Attach(window_.hwnd(), kTimerMessage, kIconTimerId);
+    address_check_timer_.Attach(window_.hwnd(), kTimerMessage, kAddressCheckTimerId);
+    if (core_.Start(program_folder, arguments) == StartupOutcome::kEndProcess) return 0;
+    while (!exiting_) core_.PollCycle();
+    return 0;
+}
+
+void MessengerApp::WaitSeconds(double seconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000 + 0.5);
+    for (;;) {
+        PumpMessages();
+        const ULONGLONG now = GetTickCount64();
+        if (exiting_ || now >= end) return;
+        const DWORD left = static_cast<DWORD>(end - now);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < kWaitSliceMs ? left : kWaitSliceMs,
+                                  QS_ALLINPUT);
+    }
+}
+
+void MessengerApp::ApplyDisplaySettings(const Settings& s) {
+    window_.ApplyPaneStyle(s.face_name, s.font_height, s.font_weight, s.font_italic,
+                           static_cast<uint32_t>(BackgroundColourInUse(s.background_colour)),
+                           static_cast<uint32_t>(s.text_colour));
+    window_.SetWordWrap(s.word_wrap == 1);
+    window_.SetOnTop(s.on_top == 1);
+    window_.SetMinimiseToTray(s.minimise_target == 1);
+    window_.SetIconNumber(s.tray_icon);
+}
+
+void MessengerApp::StartIconTimer() {
+    icon_timer_.Start(kIconTimerMs, kIconTimerResolutionMs, true);
+}
+
+void MessengerApp::StartAddressCheckTimer() {
+    address_check_timer_.Start(kAddressCheckDelayMs, kAddressCheckResolutionMs, false);
+}
+
+void MessengerApp::OnTimer(int which) {
+    if (which == kIconTimerId) window_.RefreshTrayIcon();
+    if (which == kAddressCheckTimerId) core_.AddressCheckDue();
+}
+
+template <typename Command>
+void MessengerApp::BookCommand(Command command) {
+    command(core_.AddressBookCommands());
+    core_.ShowAddressBook();
+}
+
+void MessengerApp::Exit() {
+    icon_timer_.Stop();
+    address_check_timer_.Stop();
+    exiting_ = true;
+}
+
+void MessengerApp::OnMenu(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::kExitQuibbly:
+            if (core_.RequestExit()) Exit();
+            break;
+        case MenuCommand::kMonitoring:
+            core_.ToggleMonitoring();
+            break;
+        case MenuCommand::kForceAddressCheck:
+            core_.ForceAddressCheck();
+            break;
+        case MenuCommand::kAutoAddressCheck:
+            core_.ToggleAutoCheck();
+            break;
+        case MenuCommand::kResolveAddress:
+            core_.ResolveAddressToName();
+            break;
+        case MenuCommand::kResolveHostName:
+            core_.ResolveHostName();
+            break;
+        case MenuCommand::kLanMode:
+            core_.ToggleLanMode();
+            break;
+        case MenuCommand::kRestoreDefaultPorts:
+            core_.RestoreDefaultPorts();
+            break;
+        case MenuCommand::kMultiInstances:
+            core_.ToggleMultiInstance();
+            break;
+        case MenuCommand::kSaveChanges:
+            core_.SaveSettingsNow();
+            break;
+        case MenuCommand::kDeleteEntry:
+            BookCommand([](AddressBookOperations& book) { book.DeleteEntry(); });
+            break;
+        case MenuCommand::kAddAddressEntry:
+            BookCommand([](AddressBookOperations& book) { book.AddAddressEntry(); });
+            break;
+        case MenuCommand::kAddHostEntry:
+            BookCommand([](AddressBookOperations& book) { book.AddHostEntry(); });
+            break;
+        case MenuCommand::kCopyEntry:
+            BookCommand([](AddressBookOperations& book) { book.CopyEntry(); });
+            break;
+        case MenuCommand::kSaveAddressBook:
+            BookCommand([](AddressBookOperations& book) { book.SaveAddressBook(); });
+            break;
+        case MenuCommand::kReloadAddressBook:
+            BookCommand([](AddressBookOperations& book) { book.LoadAddressBook(); });
+            break;
+        case MenuCommand::kAwayMessage:
+            window_.ShowAwayWindow();
+            break;
+        default:
+            // The commands of the conversation, logs, tools and help arrive with their features.
+            break;
+    }
+}
+
+void MessengerApp::OnContextMenu(ContextCommand command) { window_.RunEditCommand(command); }
+
+void MessengerApp::OnPickerChanged(size_t index) { state_.address_book.Select(index); }
+
+void MessengerApp::OnKeyDown(unsigned key) { keys_.KeyDown(key); }
+
+void MessengerApp::OnKeyUp(unsigned key) {
+    const KeyUpAction action = keys_.KeyUp(key, state_.settings.enter_key == 0);
+    if (action.ctrl_key) RunCtrlHotkey(*action.ctrl_key);
+}
+
+void MessengerApp::RunCtrlHotkey(unsigned key) {
+    switch (key) {
+        case 'F':
+            core_.SaveSettingsNow();
+            break;
+        case 'G':
+            core_.ToggleSplash();
+            break;
+        case 'K':
+            core_.ExitMessenger();
+            Exit();
+            break;
+        case 'L':
+            BookCommand([](AddressBookOperations& book) { book.SaveAddressBook(); });
+            break;
+        case 'M':
+            window_.Minimise();
+            break;
+        case 'W':
+            BookCommand([](AddressBookOperations& book) { book.RestoreAddressBook(); });
+            break;
+        case 'D':
+            window_.ScrollChatToEnd();
+            break;
+        default:
+            break;
+    }
+}
+
+void MessengerApp::OnAltCommand(AltCommand command) {
+    if (command == AltCommand::kQuickDelete) {
+        BookCommand([](AddressBookOperations& book) { book.QuickDeleteEntry(); });
+    }
+}
+
+void MessengerApp::OnTrayClose() {
+    if (core_.RequestExit()) Exit();
+}

@@ -1,0 +1,104 @@
+// The running messenger: joins the main window to the core, implements the core's view with
+// the window's controls, and runs start-up and the poll cycle.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/win/multimedia_timer.h"
+#include "messenger/hotkeys.h"
+#include "messenger/messenger.h"
+#include "messenger/win/main_window.h"
+
+class MessengerApp final : public MessengerView, private MainWindowEvents, private Clock {
+public:
+    explicit MessengerApp(HINSTANCE instance);
+
+    // Runs the messenger from start-up to exit; the process's exit code.
+    int Run(const std::string& program_folder, const std::vector<std::string>& arguments);
+
+    // AddressBookView
+    void ShowStatus(const std::string& text) override { window_.ShowStatus(text); }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        return window_.AskYesNo(text, caption);
+    }
+    std::string AddressBoxText() override { return window_.AddressBoxText(); }
+    void SetAddressBoxText(const std::string& text) override { window_.SetAddressBoxText(text); }
+    std::string NickBoxText() override { return window_.NickBoxText(); }
+    void SetNickBoxText(const std::string& text) override { window_.SetNickBoxText(text); }
+    void EnableNickBox(bool enabled) override { window_.EnableNickBox(enabled); }
+    void SetClipboardText(const std::string& text) override { window_.SetClipboardText(text); }
+
+    // MessengerView
+    std::string StatusText() override { return window_.StatusText(); }
+    void Beep(uint32_t frequency, uint32_t ms) override { window_.Beep(frequency, ms); }
+    void AppendChatText(const std::string& text) override { window_.AppendChatText(text); }
+    void ShowMessage(const std::string& text) override { window_.ShowMessage(text); }
+    std::string MenuCaption(MenuCommand item) override { return window_.MenuCaption(item); }
+    void SetMenuCaption(MenuCommand item, const std::string& caption) override {
+        window_.SetMenuCaption(item, caption);
+    }
+    void SetMenuCaption(ContextCommand item, const std::string& caption) override {
+        window_.SetMenuCaption(item, caption);
+    }
+    void EnableMenuItem(MenuCommand item, bool enabled) override {
+        window_.EnableMenuItem(item, enabled);
+    }
+    std::string WindowTitle() override { return window_.WindowTitle(); }
+    void SetWindowTitle(const std::string& title) override { window_.SetWindowTitle(title); }
+    void FocusSendWindow() override { window_.FocusSendWindow(); }
+    std::string NameBoxText() override { return window_.NameBoxText(); }
+    void SetNameBoxText(const std::string& text) override { window_.SetNameBoxText(text); }
+    void ShowAddressBook(const std::vector<std::string>& entries,
+                         std::optional<size_t> selection) override {
+        window_.ShowAddressBook(entries, selection);
+    }
+    void ApplyLayout(const WindowLayout& layout) override { window_.ApplyLayout(layout); }
+    WindowLayout RecordedLayout() override { return window_.RecordedLayout(); }
+    void ApplyDisplaySettings(const Settings& settings) override;
+    void ShowSplash() override { window_.ShowSplash(); }
+    void HideSplash() override { window_.HideSplash(); }
+    void ShowMainWindow() override { window_.ShowMainWindow(); }
+    void StartIconTimer() override;
+    void StopIconTimer() override { icon_timer_.Stop(); }
+    void StartAddressCheckTimer() override;
+    void StopAddressCheckTimer() override { address_check_timer_.Stop(); }
+    void RefreshTrayIcon() override { window_.RefreshTrayIcon(); }
+    void RemoveTrayIcon() override { window_.RemoveTrayIcon(); }
+    void WaitSeconds(double seconds) override;
+
+private:
+    // MainWindowEvents
+    void OnMenu(MenuCommand command) override;
+    void OnContextMenu(ContextCommand command) override;
+    void OnPickerChanged(size_t index) override;
+    void OnKeyDown(unsigned key) override;
+    void OnKeyUp(unsigned key) override;
+    void OnAltCommand(AltCommand command) override;
+    void OnTrayClose() override;
+    void OnTimer(int which) override;
+
+    // Clock: the system's, but a pause lets window messages through.
+    uint64_t NowMs() override { return SystemClock().NowMs(); }
+    LocalTime Now() override { return SystemClock().Now(); }
+    std::string DateText(const LocalTime& when) override { return SystemClock().DateText(when); }
+    std::string TimeText(const LocalTime& when) override { return SystemClock().TimeText(when); }
+    void SleepMs(uint32_t ms) override { WaitSeconds(ms / 1000.0); }
+
+    void RunCtrlHotkey(unsigned key);
+    // The address book commands change the list; the picker follows each.
+    template <typename Command>
+    void BookCommand(Command command);
+    void Exit();
+
+    MainWindow window_;
+    MessengerState state_;
+    Messenger core_;
+    HotkeyTracker keys_;
+    MultimediaTimer icon_timer_;
+    MultimediaTimer address_check_timer_;
+    bool exiting_ = false;
+};
