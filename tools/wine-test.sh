@@ -9,4 +9,7 @@ trap qb_stop EXIT
 qb_prepare_prefix
 qb_start_xvfb || exit 1
 qb_warm_up
+# Screenshots the suites take for a person to look at.
+export QB_SCREENSHOT_DIR="$QB_BUILD_DIR/screenshots"
+mkdir -p "$QB_SCREENSHOT_DIR"
 cd "$QB_BUILD_DIR" && ctest --output-on-failure -j2 "$@"

@@ -50,6 +50,13 @@ std::string BuiltProgram(const std::string& file_name) {
     return path.substr(0, path.rfind('\\') + 1) + file_name;
 }
 
+std::string ScreenshotPath(const std::string& name) {
+    char folder[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA("QB_SCREENSHOT_DIR", folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder) return {};
+    return std::string(folder) + "/" + name;
+}
+
 std::string ReadFileBytes(const std::string& path) { return files::Read(path).value_or(""); }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {

@@ -29,6 +29,10 @@ void RemoveTree(const std::string& folder);
 // The full path of a built program beside the running test ("upgrade.exe" -> "Z:\...\upgrade.exe").
 std::string BuiltProgram(const std::string& file_name);
 
+// Where a suite saves a screenshot for a person to look at: QB_SCREENSHOT_DIR (a Unix folder,
+// set by tools/wine-test.sh) + name, or empty when it is not set.
+std::string ScreenshotPath(const std::string& name);
+
 // The whole file, or empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
