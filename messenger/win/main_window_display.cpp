@@ -38,6 +38,10 @@ std::string SelectedText(HWND pane) {
 }  // namespace
 
 void MainWindow::ShowStatus(const std::string& text) {
+    // The poll cycle rewrites the status clock every pass; its text changes once a second, and
+    // repainting the bar for nothing would be most of an idle messenger's work.
+    if (text == status_text_ && !status_text_.empty())
+        return;
     status_text_ = text;
     SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -28,15 +28,22 @@ int MessengerApp::Run(const std::string& program_folder, const std::vector<std::
 }
 
 void MessengerApp::WaitSeconds(double seconds) {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000 + 0.5);
-    for (;;) {
+    // Each round handles the waiting messages and sleeps what is left of a 0.04 s slice, waking
+    // early for input; rounds repeat until the time has passed, so a 0.05 s wait is two slices.
+    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG wanted = static_cast<ULONGLONG>(seconds * 1000 + 0.5);
+    do {
+        const ULONGLONG round = GetTickCount64();
         PumpMessages();
-        const ULONGLONG now = GetTickCount64();
-        if (exiting_ || now >= end) return;
-        const DWORD left = static_cast<DWORD>(end - now);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, left < kWaitSliceMs ? left : kWaitSliceMs,
-                                  QS_ALLINPUT);
-    }
+        if (exiting_) return;
+        const ULONGLONG taken = GetTickCount64() - round;
+        if (taken < kWaitSliceMs) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(kWaitSliceMs - taken),
+                                      QS_ALLINPUT);
+        }
+        PumpMessages();
+        if (exiting_) return;
+    } while (GetTickCount64() - start < wanted);
 }
 
 void MessengerApp::ApplyDisplaySettings(const Settings& s) {
