@@ -218,4 +218,51 @@ TEST_F(QuibblyTest, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(ExitByMenu(messenger, window), 0u);
 }
 
+TEST_F(QuibblyTest, SwitchItemsChangeTheirCaptionsAndTheTitle) {
+    driver::Process messenger;
+    HWND window = Start(messenger, "60140 60141");
+    ASSERT_NE(window, nullptr);
+    auto caption_is = [&](const std::vector<std::string>& path) {
+        return driver::WaitUntil([&] { return driver::FindMenuItem(window, path).has_value(); },
+                                 5000);
+    };
+    EXPECT_TRUE(caption_is({"&Network", "&Monitoring is ON"}));
+    EXPECT_TRUE(caption_is({"&Functions", "Multi Instance is Off"}));
+
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Network", "&Monitoring is ON"}));
+    EXPECT_TRUE(caption_is({"&Network", "&Monitoring is OFF"}));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] { return Status(window).find("  |  UDP Sockets Closed") != std::string::npos; },
+        5000))
+        << Status(window);
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Network", "&Monitoring is OFF"}));
+    EXPECT_TRUE(caption_is({"&Network", "&Monitoring is ON"}));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] { return Status(window).find("active on P60140 and S_") != std::string::npos; }, 5000))
+        << Status(window);
+
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Functions", "Multi Instance is Off"}));
+    EXPECT_TRUE(caption_is({"&Functions", "Multi Instance is ON"}));
+    const std::string multi =
+        "Quibbly v6.04 (MI) - Serverless Popup Messenger 2012   [P1: 60140, P2: 60141]";
+    EXPECT_TRUE(driver::WaitText(window, multi, 5000)) << driver::GetText(window).value_or("");
+
+    // A second copy now starts beside it (it has its own ports).
+    driver::Process second;
+    HWND second_window = nullptr;
+    if (second.Start(folder_ / "quibbly.exe", "60142 60143", folder_.path())) {
+        second_window = driver::WaitWindow(kTitle, kStartWaitMs, second.pid());
+    }
+    EXPECT_NE(second_window, nullptr);
+    EXPECT_EQ(driver::FindMessageBox(second.pid()), nullptr);
+    second.Kill();
+
+    // The close box hides the window to the notification area; the program runs on.
+    ASSERT_TRUE(driver::PostClose(window));
+    EXPECT_TRUE(driver::WaitGone(window, 5000));
+    EXPECT_TRUE(messenger.Running());
+
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+}
+
 }  // namespace
