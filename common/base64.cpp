@@ -36,10 +36,12 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     // Only the last group may end in one or two "="; a "=" anywhere else is not in the alphabet.
     size_t pads = 0;
-    if (!text.empty() && text.back() == kPad) pads = text[text.size() - 2] == kPad ? 2 : 1;
+    if (!text.empty() && text.back() == kPad)
+        pads = text[text.size() - 2] == kPad ? 2 : 1;
     const std::string_view data = text.substr(0, text.size() - pads);
     std::string out;
     out.reserve(text.size() / 4 * 3);
@@ -48,7 +50,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         uint32_t group = 0;
         for (size_t k = 0; k < 4; ++k) {
             const int sextet = k < n ? SextetOf(data[i + k]) : 0;
-            if (sextet < 0) return std::nullopt;
+            if (sextet < 0)
+                return std::nullopt;
             group = (group << 6) | static_cast<uint32_t>(sextet);
         }
         // n characters of data carry n - 1 bytes.

@@ -1,8 +1,12 @@
 // Whole-file operations on 8-bit paths: the build links files_win.cpp or files_posix.cpp.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace files {
 
@@ -34,5 +38,65 @@ bool MakeFolder(const std::string& path);
 // True when another process holds the file so that it cannot be replaced now (a running
 // program's own file on Windows). Never true on POSIX, where nothing locks a file.
 bool IsInUse(const std::string& path);
+
+// The separator the platform's paths use between folder and name ("\\" on Windows).
+extern const char kPathSeparator;
+
+// The length of a file in bytes (beyond 4 GB too), or nothing when the path names no file.
+std::optional<uint64_t> Size(const std::string& path);
+
+// Renames a file over `to`, replacing a file of that name in one step; false when `to` is a
+// folder or cannot be replaced (both files then stay as they were).
+bool Replace(const std::string& from, const std::string& to);
+
+namespace detail {
+void CloseFile(intptr_t handle);
+}  // namespace detail
+
+// An open file handle; closed by the destructor.
+class OpenedFile {
+public:
+    OpenedFile() = default;
+    ~OpenedFile() { Close(); }
+    OpenedFile(OpenedFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+    OpenedFile& operator=(OpenedFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, kClosed);
+        }
+        return *this;
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    bool IsOpen() const { return handle_ != kClosed; }
+    void Close() {
+        if (IsOpen()) detail::CloseFile(std::exchange(handle_, kClosed));
+    }
+
+protected:
+    static constexpr intptr_t kClosed = -1;
+    intptr_t handle_ = kClosed;
+};
+
+// Reads a file from its start, piece by piece, so that a large file never sits in memory whole.
+class Reader : public OpenedFile {
+public:
+    bool Open(const std::string& path);
+
+    // The next bytes, at most `max_bytes`; empty at the end of the file; nothing on a failure.
+    std::optional<std::string> Next(size_t max_bytes);
+};
+
+// Writes a new file piece by piece.
+class Writer : public OpenedFile {
+public:
+    // Creates the file; fails when anything of that name exists already, so that a writer never
+    // takes over somebody else's file.
+    bool CreateNew(const std::string& path);
+
+    // Adds `data` at the end of what was written; false when not all of it could be written.
+    bool Write(std::string_view data);
+};
 
 }  // namespace files

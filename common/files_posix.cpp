@@ -71,4 +71,64 @@ bool MakeFolder(const std::string& path) {
 
 bool IsInUse(const std::string&) { return false; }
 
+const char kPathSeparator = '/';
+
+std::optional<uint64_t> Size(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool Replace(const std::string& from, const std::string& to) {
+    if (!IsFile(from) || IsFolder(to)) return false;
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+namespace detail {
+void CloseFile(intptr_t handle) { close(static_cast<int>(handle)); }
+}  // namespace detail
+
+bool Reader::Open(const std::string& path) {
+    Close();
+    if (!IsFile(path)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    handle_ = fd;
+    return true;
+}
+
+std::optional<std::string> Reader::Next(size_t max_bytes) {
+    if (!IsOpen()) return std::nullopt;
+    std::string data(max_bytes, '\0');
+    size_t got = 0;
+    while (got < max_bytes) {
+        const ssize_t n = read(static_cast<int>(handle_), data.data() + got, max_bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    data.resize(got);
+    return data;
+}
+
+bool Writer::CreateNew(const std::string& path) {
+    Close();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    handle_ = fd;
+    return true;
+}
+
+bool Writer::Write(std::string_view data) {
+    if (!IsOpen()) return false;
+    while (!data.empty()) {
+        const ssize_t n = write(static_cast<int>(handle_), data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace files

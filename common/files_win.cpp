@@ -96,4 +96,66 @@ bool IsInUse(const std::string& path) {
     return !f.ok() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+const char kPathSeparator = '\\';
+
+std::optional<uint64_t> Size(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool Replace(const std::string& from, const std::string& to) {
+    if (!IsFile(from) || IsFolder(to)) return false;
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+namespace detail {
+void CloseFile(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+}  // namespace detail
+
+namespace {
+
+// INVALID_HANDLE_VALUE is -1, the closed value of OpenedFile.
+intptr_t HandleValue(HANDLE h) { return reinterpret_cast<intptr_t>(h); }
+HANDLE AsHandle(intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+
+}  // namespace
+
+bool Reader::Open(const std::string& path) {
+    Close();
+    handle_ = HandleValue(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return IsOpen();
+}
+
+std::optional<std::string> Reader::Next(size_t max_bytes) {
+    if (!IsOpen()) return std::nullopt;
+    std::string data(max_bytes, '\0');
+    size_t got = 0;
+    while (got < max_bytes) {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(max_bytes - got, 1 << 20));
+        if (!ReadFile(AsHandle(handle_), data.data() + got, want, &n, nullptr)) return std::nullopt;
+        if (n == 0) break;
+        got += n;
+    }
+    data.resize(got);
+    return data;
+}
+
+bool Writer::CreateNew(const std::string& path) {
+    Close();
+    handle_ = HandleValue(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return IsOpen();
+}
+
+bool Writer::Write(std::string_view data) {
+    if (!IsOpen()) return false;
+    return WriteAll(AsHandle(handle_), std::string(data));
+}
+
 }  // namespace files

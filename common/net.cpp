@@ -43,6 +43,23 @@ void TcpSocket::Close() {
 
 int64_t TcpSocket::HandleNumber() const { return IsOpen() ? static_cast<int64_t>(handle_) : -1; }
 
+TcpListener::~TcpListener() { Close(); }
+
+TcpListener::TcpListener(TcpListener&& other) noexcept
+    : handle_(std::exchange(other.handle_, kClosed)) {}
+
+TcpListener& TcpListener::operator=(TcpListener&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+void TcpListener::Close() {
+    if (IsOpen()) detail::CloseSocket(std::exchange(handle_, kClosed));
+}
+
 bool IsDottedIPv4(std::string_view text) {
     int parts = 0;
     size_t i = 0;
@@ -75,6 +92,25 @@ std::string ReverseLookup(const std::string& address) {
     if (!IsDottedIPv4(address)) return {};
     return detail::LookupNameOf(address);
 }
+
+namespace detail {
+
+TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block) {
+    TcpSocket::Received r;
+    if (n > 0) {
+        r.status = TcpSocket::ReceiveStatus::kData;
+        buffer.resize(static_cast<size_t>(n));
+        r.data = std::move(buffer);
+    } else if (n == 0) {
+        r.status = TcpSocket::ReceiveStatus::kClosed;
+    } else {
+        r.status = would_block ? TcpSocket::ReceiveStatus::kWouldBlock
+                               : TcpSocket::ReceiveStatus::kFailed;
+    }
+    return r;
+}
+
+}  // namespace detail
 
 std::string LocalAddress() {
     const std::string name = detail::OwnHostName();

@@ -95,6 +95,74 @@ public:
     void ShutdownAndClose();
     void Close();
 
+    // Non-blocking use, for the file transfer's connections.
+
+    // Switches the socket to non-blocking mode (FIONBIO).
+    bool SetNonBlocking();
+
+    // Starts a connection to a dotted IPv4 address on a non-blocking socket and returns at once;
+    // Poll tells later whether it stands (writable) or failed (error). False when the address is
+    // not dotted or the attempt failed at once.
+    bool StartConnect(const std::string& address, uint16_t port);
+
+    // A select that does not wait. A closed peer counts as readable (the next receive gives 0
+    // bytes); a failed connection attempt as an error. A closed socket is reported as nothing.
+    Readiness Poll() const;
+
+    // One send call: the bytes the socket accepted (perhaps fewer than offered), 0 when it
+    // would block, -1 on an error or when the socket is closed.
+    int64_t SendSome(std::string_view data);
+
+    // What one receive call found.
+    enum class ReceiveStatus {
+        kData,        // `data` holds 1 to max_bytes bytes
+        kClosed,      // the peer closed the connection: 0 bytes
+        kWouldBlock,  // nothing waiting on a non-blocking socket
+        kFailed,      // the call failed, or the socket is closed
+    };
+    struct Received {
+        ReceiveStatus status = ReceiveStatus::kFailed;
+        std::string data;
+    };
+    Received ReceiveSome(size_t max_bytes);
+
+private:
+    friend class TcpListener;
+    explicit TcpSocket(intptr_t handle) : handle_(handle) {}
+
+    static constexpr intptr_t kClosed = -1;
+    intptr_t handle_ = kClosed;
+};
+
+// A listening TCP socket: binds, listens, and hands out waiting connections without blocking.
+class TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(TcpListener&& other) noexcept;
+    TcpListener& operator=(TcpListener&& other) noexcept;
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Creates the socket, binds it to any local address (or to 127.0.0.1 alone when
+    // `loopback_only`) on `port` (0: the system chooses), listens with `backlog` and makes it
+    // non-blocking. A listener already open is closed first. On failure it stays closed.
+    bool Listen(uint16_t port, int backlog, bool loopback_only = false);
+
+    // The port listened on; 0 when closed.
+    uint16_t BoundPort() const;
+
+    // A select that does not wait: a waiting connection makes the listener readable.
+    Readiness Poll() const;
+
+    // A waiting connection, waiting for one at most `timeout_ms` (0: not at all). The socket
+    // comes back non-blocking; closed when none arrived in time or the accept failed.
+    TcpSocket Accept(uint32_t timeout_ms);
+
+    int64_t HandleNumber() const { return IsOpen() ? static_cast<int64_t>(handle_) : -1; }
+    bool IsOpen() const { return handle_ != kClosed; }
+    void Close();
+
 private:
     static constexpr intptr_t kClosed = -1;
     intptr_t handle_ = kClosed;
@@ -125,6 +193,8 @@ std::string LookupFirstIPv4(const std::string& host);
 std::string LookupNameOf(const std::string& dotted);
 std::string OwnHostName();
 void CloseSocket(intptr_t handle);
+// What a receive call that returned `n` means; `buffer` holds what it read.
+TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block);
 }  // namespace detail
 
 }  // namespace net

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "common/net.h"
 
@@ -39,6 +40,13 @@ short PollEvents(int fd, short wanted, int timeout_ms) {
     }
 }
 
+uint16_t PortOf(int fd) {
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
 }  // namespace
 
 bool UdpSocket::Open() {
@@ -62,13 +70,7 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
-uint16_t UdpSocket::BoundPort() const {
-    if (!IsOpen()) return 0;
-    sockaddr_in a{};
-    socklen_t length = sizeof a;
-    if (getsockname(Fd(handle_), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
-    return ntohs(a.sin_port);
-}
+uint16_t UdpSocket::BoundPort() const { return IsOpen() ? PortOf(Fd(handle_)) : 0; }
 
 bool UdpSocket::Connect(const std::string& address, uint16_t port) {
     sockaddr_in a{};
@@ -157,6 +159,91 @@ bool TcpSocket::ReadableWithin(uint32_t timeout_ms) const {
 void TcpSocket::ShutdownAndClose() {
     if (IsOpen()) shutdown(Fd(handle_), SHUT_RDWR);
     Close();
+}
+
+bool TcpSocket::SetNonBlocking() { return IsOpen() && SetBlocking(Fd(handle_), false); }
+
+bool TcpSocket::StartConnect(const std::string& address, uint16_t port) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    if (connect(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+    return errno == EINPROGRESS || errno == EINTR;
+}
+
+Readiness TcpSocket::Poll() const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const short events = PollEvents(Fd(handle_), POLLIN | POLLOUT, 0);
+    r.error = (events & (POLLERR | POLLNVAL)) != 0;
+    r.readable = (events & (POLLIN | POLLHUP)) != 0;
+    r.writable = (events & POLLOUT) != 0;
+    return r;
+}
+
+int64_t TcpSocket::SendSome(std::string_view data) {
+    if (!IsOpen()) return -1;
+    ssize_t n;
+    do {
+        n = send(Fd(handle_), data.data(), data.size(), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0) return n;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+}
+
+TcpSocket::Received TcpSocket::ReceiveSome(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    ssize_t n;
+    do {
+        n = recv(Fd(handle_), buffer.data(), buffer.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    return detail::ReceivedOf(std::move(buffer), n,
+                              n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
+
+bool TcpListener::Listen(uint16_t port, int backlog, bool loopback_only) {
+    Close();
+    const int fd = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (fd < 0) return false;
+    handle_ = fd;
+    // Without it a listener reopened soon after a transfer fails on connections still in
+    // TIME_WAIT; Linux still refuses a second listener on the port, as Windows does.
+    int reuse = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
+    a.sin_port = htons(port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0 ||
+        !SetBlocking(fd, false)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+uint16_t TcpListener::BoundPort() const { return IsOpen() ? PortOf(Fd(handle_)) : 0; }
+
+Readiness TcpListener::Poll() const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const short events = PollEvents(Fd(handle_), POLLIN, 0);
+    r.error = (events & (POLLERR | POLLNVAL)) != 0;
+    r.readable = (events & POLLIN) != 0;
+    return r;
+}
+
+TcpSocket TcpListener::Accept(uint32_t timeout_ms) {
+    if (!IsOpen()) return TcpSocket();
+    if ((PollEvents(Fd(handle_), POLLIN, static_cast<int>(timeout_ms)) & POLLIN) == 0) {
+        return TcpSocket();
+    }
+    const int fd = accept(Fd(handle_), nullptr, nullptr);
+    if (fd < 0) return TcpSocket();
+    TcpSocket connection(fd);
+    // Linux does not pass the listener's non-blocking mode on, as Winsock does.
+    if (!connection.SetNonBlocking()) connection.Close();
+    return connection;
 }
 
 bool NetStartup() { return true; }

@@ -2,6 +2,7 @@
 #include <winsock.h>
 
 #include <cstring>
+#include <utility>
 
 #include "common/net.h"
 
@@ -38,6 +39,36 @@ std::string Dotted(const in_addr& a) {
     return text ? text : "";
 }
 
+// A select on one socket that does not wait. A refused non-blocking connect shows in the
+// exception set, not as writable.
+Readiness SelectNow(SOCKET s, bool with_writable) {
+    Readiness r;
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &readable);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval zero = TimeOut(0);
+    if (select(0, &readable, with_writable ? &writable : nullptr, &failed, &zero) ==
+        SOCKET_ERROR) {
+        r.error = true;
+        return r;
+    }
+    r.readable = FD_ISSET(s, &readable) != 0;
+    r.writable = with_writable && FD_ISSET(s, &writable) != 0;
+    r.error = FD_ISSET(s, &failed) != 0;
+    return r;
+}
+
+uint16_t PortOf(SOCKET s) {
+    sockaddr_in a{};
+    int length = sizeof a;
+    if (getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
 }  // namespace
 
 bool UdpSocket::Open() {
@@ -62,13 +93,7 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
-uint16_t UdpSocket::BoundPort() const {
-    if (!IsOpen()) return 0;
-    sockaddr_in a{};
-    int length = sizeof a;
-    if (getsockname(Sock(handle_), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
-    return ntohs(a.sin_port);
-}
+uint16_t UdpSocket::BoundPort() const { return IsOpen() ? PortOf(Sock(handle_)) : 0; }
 
 bool UdpSocket::Connect(const std::string& address, uint16_t port) {
     sockaddr_in a{};
@@ -77,25 +102,8 @@ bool UdpSocket::Connect(const std::string& address, uint16_t port) {
 }
 
 Readiness UdpSocket::Poll() const {
-    Readiness r;
-    if (!IsOpen()) return r;
-    const SOCKET s = Sock(handle_);
-    fd_set readable, writable, failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(s, &readable);
-    FD_SET(s, &writable);
-    FD_SET(s, &failed);
-    timeval zero = TimeOut(0);
-    if (select(0, &readable, &writable, &failed, &zero) == SOCKET_ERROR) {
-        r.error = true;
-        return r;
-    }
-    r.readable = FD_ISSET(s, &readable) != 0;
-    r.writable = FD_ISSET(s, &writable) != 0;
-    r.error = FD_ISSET(s, &failed) != 0;
-    return r;
+    if (!IsOpen()) return {};
+    return SelectNow(Sock(handle_), true);
 }
 
 int UdpSocket::Send(std::string_view data) {
@@ -184,6 +192,77 @@ bool TcpSocket::ReadableWithin(uint32_t timeout_ms) const {
 void TcpSocket::ShutdownAndClose() {
     if (IsOpen()) shutdown(Sock(handle_), 2);  // SD_BOTH; Winsock 1.1's header has no name for it
     Close();
+}
+
+bool TcpSocket::SetNonBlocking() { return IsOpen() && SetBlocking(Sock(handle_), false); }
+
+bool TcpSocket::StartConnect(const std::string& address, uint16_t port) {
+    sockaddr_in a{};
+    if (!IsOpen() || !MakeAddress(address, port, a)) return false;
+    if (connect(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+    return WSAGetLastError() == WSAEWOULDBLOCK;
+}
+
+Readiness TcpSocket::Poll() const {
+    if (!IsOpen()) return {};
+    return SelectNow(Sock(handle_), true);
+}
+
+int64_t TcpSocket::SendSome(std::string_view data) {
+    if (!IsOpen()) return -1;
+    const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
+    if (n != SOCKET_ERROR) return n;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+}
+
+TcpSocket::Received TcpSocket::ReceiveSome(size_t max_bytes) {
+    if (!IsOpen() || max_bytes == 0) return {};
+    std::string buffer(max_bytes, '\0');
+    const int n = recv(Sock(handle_), buffer.data(), static_cast<int>(buffer.size()), 0);
+    return detail::ReceivedOf(std::move(buffer), n,
+                              n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK);
+}
+
+bool TcpListener::Listen(uint16_t port, int backlog, bool loopback_only) {
+    Close();
+    NetStartup();
+    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return false;
+    handle_ = static_cast<intptr_t>(s);
+    // No SO_REUSEADDR: on Windows it would let a second copy take over the port.
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
+    a.sin_port = htons(port);
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0 ||
+        !SetBlocking(s, false)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+uint16_t TcpListener::BoundPort() const { return IsOpen() ? PortOf(Sock(handle_)) : 0; }
+
+Readiness TcpListener::Poll() const {
+    if (!IsOpen()) return {};
+    return SelectNow(Sock(handle_), false);
+}
+
+TcpSocket TcpListener::Accept(uint32_t timeout_ms) {
+    if (!IsOpen()) return TcpSocket();
+    const SOCKET s = Sock(handle_);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval wait = TimeOut(timeout_ms);
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) return TcpSocket();
+    const SOCKET accepted = accept(s, nullptr, nullptr);
+    if (accepted == INVALID_SOCKET) return TcpSocket();
+    TcpSocket connection(static_cast<intptr_t>(accepted));
+    // Winsock passes the listener's mode on; saying it again costs nothing.
+    if (!connection.SetNonBlocking()) connection.Close();
+    return connection;
 }
 
 bool NetStartup() {

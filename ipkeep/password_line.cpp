@@ -4,15 +4,20 @@
 #include "common/base64.h"
 
 std::string PasswordLine(std::string_view password, SecretProtector& protector) {
-    if (password.empty()) return {};
+    if (password.empty())
+        return {};
     const std::optional<std::string> blob = protector.Protect(password);
-    if (!blob) return std::string(password);
+    if (!blob)
+        return std::string(password);
     return std::string(kProtectedPasswordMark) + Base64Encode(*blob);
 }
 
 std::optional<std::string> PasswordFromLine(std::string_view line, SecretProtector& protector) {
-    if (!line.starts_with(kProtectedPasswordMark)) return std::string(line);
-    const std::optional<std::string> blob = Base64Decode(line.substr(kProtectedPasswordMark.size()));
-    if (!blob) return std::nullopt;
+    if (!line.starts_with(kProtectedPasswordMark))
+        return std::string(line);
+    const std::optional<std::string> blob =
+        Base64Decode(line.substr(kProtectedPasswordMark.size()));
+    if (!blob)
+        return std::nullopt;
     return protector.Unprotect(*blob);
 }

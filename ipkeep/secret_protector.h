@@ -6,7 +6,7 @@
 #include <string_view>
 
 class SecretProtector {
-public:
+  public:
     virtual ~SecretProtector() = default;
 
     // Opaque bytes that only Unprotect, run by the same user, turns back into `secret`; nothing

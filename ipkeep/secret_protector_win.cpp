@@ -9,10 +9,11 @@ namespace {
 
 // Frees what the Crypt functions allocated for their output.
 class LocalBlob {
-public:
+  public:
     LocalBlob() = default;
     ~LocalBlob() {
-        if (blob.pbData) LocalFree(blob.pbData);
+        if (blob.pbData)
+            LocalFree(blob.pbData);
     }
     LocalBlob(const LocalBlob&) = delete;
     LocalBlob& operator=(const LocalBlob&) = delete;
@@ -33,7 +34,7 @@ DATA_BLOB InputOf(std::string_view bytes) {
 }
 
 class UserProtector final : public SecretProtector {
-public:
+  public:
     std::optional<std::string> Protect(std::string_view secret) override {
         DATA_BLOB in = InputOf(secret);
         LocalBlob out;
@@ -48,8 +49,8 @@ public:
     std::optional<std::string> Unprotect(std::string_view blob) override {
         DATA_BLOB in = InputOf(blob);
         LocalBlob out;
-        if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr,
-                                CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
+        if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                                &out.blob)) {
             return std::nullopt;
         }
         return out.Bytes();

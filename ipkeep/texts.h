@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+// In a namespace of their own: every core links into one test binary, and the messenger has
+// texts of the same names.
+namespace ipkeep {
+
 // Configuration files in the program folder, and the two provider modes of the first.
 inline constexpr std::string_view kPreferencesFile = "IP_KEEP_P.cfg";
 inline constexpr std::string_view kDynDnsAccountFile = "IP_KEEP_D1.cfg";
@@ -62,3 +66,9 @@ inline constexpr std::string_view kAuthorizationHeader = "Authorization: Basic "
 inline constexpr std::string_view kUserAgentHeader = "User-Agent: QB_IPKEEP WinXP/1.1 ";
 // What the debug log shows in place of a password or of the credentials.
 inline constexpr std::string_view kHiddenSecret = "********";
+
+// A protected password that this Windows user cannot read back (copied from another account).
+inline constexpr std::string_view kPasswordUnreadable =
+    "The stored password could not be read: please enter it again.";
+
+}  // namespace ipkeep

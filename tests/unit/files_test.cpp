@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "fakes/temp_folder.h"
 
 namespace {
@@ -57,6 +60,48 @@ TEST_F(FilesTest, CopyRemoveRename) {
 
     EXPECT_TRUE(files::Remove(dir / "c"));
     EXPECT_FALSE(files::Remove(dir / "c"));
+}
+
+TEST_F(FilesTest, SizeAndReplace) {
+    ASSERT_TRUE(files::Write(dir / "a", "12345"));
+    EXPECT_EQ(files::Size(dir / "a"), 5u);
+    EXPECT_FALSE(files::Size(dir / "none"));
+    ASSERT_TRUE(files::MakeFolder(dir / "sub"));
+    EXPECT_FALSE(files::Size(dir / "sub"));
+
+    ASSERT_TRUE(files::Write(dir / "b", "old"));
+    EXPECT_TRUE(files::Replace(dir / "a", dir / "b"));  // over an existing file
+    EXPECT_FALSE(files::IsFile(dir / "a"));
+    EXPECT_EQ(files::Read(dir / "b"), "12345");
+    EXPECT_TRUE(files::Replace(dir / "b", dir / "c"));  // or to a new name
+    EXPECT_EQ(files::Read(dir / "c"), "12345");
+    EXPECT_FALSE(files::Replace(dir / "c", dir / "sub"));  // never over a folder
+    EXPECT_EQ(files::Read(dir / "c"), "12345");
+    EXPECT_FALSE(files::Replace(dir / "none", dir / "d"));
+}
+
+TEST_F(FilesTest, ReaderAndWriterWorkInPieces) {
+    files::Writer writer;
+    ASSERT_TRUE(writer.CreateNew(dir / "part"));
+    EXPECT_TRUE(writer.Write("ab"));
+    EXPECT_TRUE(writer.Write(std::string("\0c\r\n", 4)));
+    EXPECT_TRUE(writer.Write(""));
+    writer.Close();
+    EXPECT_FALSE(writer.Write("x"));
+    EXPECT_FALSE(writer.CreateNew(dir / "part"));  // never takes over an existing file
+    EXPECT_EQ(files::Read(dir / "part"), std::string("ab\0c\r\n", 6));
+    EXPECT_FALSE(writer.CreateNew(dir / "no/such/folder"));
+
+    files::Reader reader;
+    ASSERT_TRUE(reader.Open(dir / "part"));
+    EXPECT_EQ(reader.Next(4), std::string("ab\0c", 4));
+    EXPECT_EQ(reader.Next(4), "\r\n");
+    EXPECT_EQ(reader.Next(4), "");  // the end
+    files::Reader moved = std::move(reader);
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_FALSE(reader.IsOpen());  // NOLINT(bugprone-use-after-move): left closed
+    EXPECT_FALSE(reader.Next(4));
+    EXPECT_FALSE(files::Reader().Open(dir / "none"));
 }
 
 }  // namespace

@@ -206,4 +206,71 @@ TEST_F(NetTest, LookUpsStayOnThisMachine) {
     EXPECT_EQ(net::ReverseLookup(""), "");
 }
 
+TEST_F(NetTest, TcpListenerAcceptsWithoutBlocking) {
+    net::TcpListener listener;
+    ASSERT_TRUE(listener.Listen(0, 5, true));
+    ASSERT_NE(listener.BoundPort(), 0);
+    EXPECT_GE(listener.HandleNumber(), 0);
+    EXPECT_FALSE(listener.Poll().readable);
+    EXPECT_FALSE(listener.Accept(0).IsOpen());   // nobody waiting: at once, nothing
+    EXPECT_FALSE(listener.Accept(50).IsOpen());  // a bounded wait, still nothing
+
+    net::TcpSocket client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.Connect(kLoopback, listener.BoundPort(), 2000));
+    net::TcpSocket served = listener.Accept(2000);
+    ASSERT_TRUE(served.IsOpen());
+    EXPECT_EQ(served.ReceiveSome(10).status, net::TcpSocket::ReceiveStatus::kWouldBlock);
+
+    EXPECT_EQ(client.SendSome("hello"), 5);
+    ASSERT_TRUE(served.ReadableWithin(2000));
+    const net::TcpSocket::Received got = served.ReceiveSome(3);
+    EXPECT_EQ(got.status, net::TcpSocket::ReceiveStatus::kData);
+    EXPECT_EQ(got.data, "hel");
+    EXPECT_EQ(served.ReceiveSome(100).data, "lo");
+
+    client.Close();
+    ASSERT_TRUE(served.ReadableWithin(2000));
+    EXPECT_TRUE(served.Poll().readable);  // the close reads as readable
+    EXPECT_EQ(served.ReceiveSome(100).status, net::TcpSocket::ReceiveStatus::kClosed);
+
+    net::TcpListener second;
+    EXPECT_FALSE(second.Listen(listener.BoundPort(), 5, true));
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.BoundPort(), 0);
+    listener.Close();
+    EXPECT_FALSE(listener.Accept(0).IsOpen());
+}
+
+TEST_F(NetTest, TcpStartConnectReportsThroughPoll) {
+    net::TcpListener listener;
+    ASSERT_TRUE(listener.Listen(0, 5, true));
+    const uint16_t port = listener.BoundPort();
+    struct Case {
+        const char* name;
+        bool listening;
+        bool writable;
+    } cases[] = {{"accepted by the backlog", true, true}, {"refused", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.listening) listener.Close();
+        net::TcpSocket socket;
+        ASSERT_TRUE(socket.Open());
+        ASSERT_TRUE(socket.SetNonBlocking());
+        ASSERT_TRUE(socket.StartConnect(kLoopback, port));
+        net::Readiness r;
+        for (int i = 0; i < 200 && !r.writable && !r.error; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            r = socket.Poll();
+        }
+        EXPECT_EQ(r.writable && !r.error, c.writable);
+    }
+    net::TcpSocket socket;
+    ASSERT_TRUE(socket.Open());
+    EXPECT_FALSE(socket.StartConnect("not an address", port));
+    socket.Close();
+    EXPECT_EQ(socket.SendSome("x"), -1);
+    EXPECT_EQ(socket.ReceiveSome(1).status, net::TcpSocket::ReceiveStatus::kFailed);
+}
+
 }  // namespace

@@ -84,16 +84,22 @@ std::vector<std::string> FakeHttpServer::requests() const {
 bool FakeHttpServer::Running() const { return !stop_ && NowMs() < deadline_ms_; }
 
 void FakeHttpServer::Run() {
+    const auto& per_connection = reply_.chunks_per_connection;
+    size_t served = 0;
     while (Running()) {
         if (!ReadableNow(listener_, kSliceMs)) continue;
         const int client = static_cast<int>(accept(listener_, nullptr, nullptr));
         if (client < 0) continue;
-        if (!reply_.close_at_once) Serve(client);
+        const size_t n = served < per_connection.size() ? served : per_connection.size() - 1;
+        ++served;
+        if (!reply_.close_at_once) {
+            Serve(client, per_connection.empty() ? reply_.chunks : per_connection[n]);
+        }
         CloseFd(client);
     }
 }
 
-void FakeHttpServer::Serve(int client) {
+void FakeHttpServer::Serve(int client, const std::vector<std::string>& chunks) {
     std::string request;
     char buffer[1024];
     bool client_left = false;
@@ -111,7 +117,7 @@ void FakeHttpServer::Serve(int client) {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
     }
-    for (const std::string& chunk : reply_.chunks) {
+    for (const std::string& chunk : chunks) {
         const uint64_t send_at = NowMs() + reply_.pause_ms;
         while (Running() && NowMs() < send_at) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));

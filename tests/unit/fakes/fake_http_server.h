@@ -14,6 +14,9 @@ struct FakeHttpReply {
     uint32_t pause_ms = 200;
     bool hold_open = false;      // after the chunks, keep the connection until the client leaves
     bool close_at_once = false;  // close each connection as soon as it is accepted
+    // When not empty, the n-th connection gets entry n instead of `chunks`, and the last entry
+    // answers every connection after it.
+    std::vector<std::vector<std::string>> chunks_per_connection = {};
 };
 
 class FakeHttpServer {
@@ -32,7 +35,7 @@ public:
 
 private:
     void Run();
-    void Serve(int client);
+    void Serve(int client, const std::vector<std::string>& chunks);
     bool Running() const;
 
     FakeHttpReply reply_;

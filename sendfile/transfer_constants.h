@@ -1,0 +1,23 @@
+// The fixed numbers of the file transfer protocol; none of them is configurable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint16_t kTransferPort = 54540;  // the receiver listens, the sender connects
+inline constexpr int kListenBacklog = 5;
+inline constexpr size_t kHeaderSize = 512;          // bytes in a `TransferHeader`
+inline constexpr size_t kFieldSize = 256;           // bytes in each of its two fields
+inline constexpr size_t kSendChunkSize = 8192;      // read from the file for one send
+inline constexpr size_t kReceiveChunkSize = 16384;  // most bytes one receive call takes
+inline constexpr uint32_t kAcceptPollMs = 500;      // between looks for a waiting sender
+inline constexpr uint32_t kHeaderDelayMs = 1000;    // between accepting and reading the header
+inline constexpr uint32_t kConnectWaitMs = 500;     // between connecting and checking it stands
+inline constexpr uint32_t kSendPauseMs = 50;        // before every send attempt of the data
+inline constexpr uint32_t kReceivePauseMs = 20;     // before every receive attempt of the data
+inline constexpr int kDataTimeoutSeconds = 9;       // longest silence the receiver accepts
+
+// The receiver's thread looks at its stop flag this often while it waits for the next poll.
+inline constexpr uint32_t kStopCheckMs = 50;
+// Names tried for the file a download streams into before it gets its own name.
+inline constexpr int kPartFileAttempts = 100;
