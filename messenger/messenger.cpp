@@ -5,34 +5,15 @@
 #include <utility>
 
 #include "addressbook/host_resolver.h"
+#include "common/files.h"
 #include "common/line_split.h"
 #include "common/net.h"
 #include "common/numeric_value.h"
+#include "messenger/core_helpers.h"
 #include "messenger/texts.h"
+#include "messenger/user_buttons.h"
 
-namespace {
-
-std::string Text(std::string_view text) {
-    return std::string(text);
-}
-
-// The flag is one switch, not a counter: the end of any command clears it.
-class BusyScope {
-  public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    bool& flag_;
-};
-
-std::string_view OnOff(bool on, std::string_view on_text, std::string_view off_text) {
-    return on ? on_text : off_text;
-}
-
-}  // namespace
+using namespace messenger_core;
 
 std::string NormalTitle() {
     return Text(kProgramTitle) + Text(kVersionText) + Text(kAttributionText);
@@ -130,12 +111,10 @@ void Messenger::StartupApplySettings() {
 
     book_operations_->LoadOrCreateAddressBook();
     ShowAddressBook();
-    if (hooks_.load_user_buttons)
-        hooks_.load_user_buttons();
+    if (files::IsFile(UserButtonsPath(state_.program_folder)))
+        LoadUserButtons();
 
     ApplySwitchCaptions();
-    if (hooks_.start_away)
-        hooks_.start_away(settings.away_now == 1);
 
     if (settings.multi_instance == 1) {
         view_.SetWindowTitle(NormalTitle());
@@ -144,6 +123,7 @@ void Messenger::StartupApplySettings() {
         view_.SetWindowTitle(MultiInstanceTitle(state_.ports));
         view_.SetMenuCaption(MenuCommand::kMultiInstances, Text(kMultiInstanceOnCaption));
     }
+    ArmAwayAtStart();
 }
 
 void Messenger::ApplySwitchCaptions() {
@@ -216,27 +196,18 @@ void Messenger::PollCycle() {
         if (AutoCheckOn())
             CheckAddressNow();
     }
-    if (hooks_.check_away)
-        hooks_.check_away();
+    CheckAwayCountdown();
 
     if (!state_.busy_flag) {
-        bool go_on = true;
-        const std::string message = state_.sockets.listen_socket1.Receive(kMaxDatagram);
-        if (!message.empty()) {
-            if (hooks_.on_message) {
-                go_on = hooks_.on_message(message);
-            } else {
-                AppendChatLine(message);  // PLACEHOLDER until the receive code is wired
-            }
+        bool dropped = false;
+        if (const std::optional<ReceivedDatagram> message =
+                ReceiveDatagram(state_.sockets.listen_socket1, kMaxDatagram)) {
+            dropped = ReceiveMessage(*message);
         }
-        if (go_on) {
-            const std::string echo = state_.sockets.listen_socket2.Receive(kMaxDatagram);
-            if (!echo.empty()) {
-                if (hooks_.on_echo) {
-                    hooks_.on_echo(echo);
-                } else {
-                    AppendChatLine(echo);  // PLACEHOLDER until the receive code is wired
-                }
+        if (!dropped) {
+            if (const std::optional<ReceivedDatagram> echo =
+                    ReceiveDatagram(state_.sockets.listen_socket2, kMaxDatagram)) {
+                ReceiveEcho(*echo);
             }
         }
     }
@@ -320,8 +291,7 @@ void Messenger::ExitMessenger() {
     book_operations_->SaveAddressBook();
     ShowAddressBook();
     SaveSettingsNow();
-    if (hooks_.save_user_buttons)
-        hooks_.save_user_buttons();
+    SaveUserButtons();
     view_.RemoveTrayIcon();
 }
 
@@ -335,8 +305,4 @@ void Messenger::ShowAddressBook() {
 
 std::string Messenger::TimeNow() {
     return clock_.TimeText(clock_.Now());
-}
-
-int32_t Messenger::KeyOf(const std::string& address) {
-    return hooks_.address_key ? hooks_.address_key(address) : 0;
 }

@@ -1,5 +1,6 @@
 // `Messenger`: the messenger's start-up, poll cycle, monitoring switch, ports, exit and WAN
-// address commands, over `MessengerState`, a `MessengerView`, a `Clock` and real UDP sockets.
+// address commands, and the conversation (receiving, sending, cipher switch, user buttons, away
+// mode), over `MessengerState`, a `MessengerView`, a `Clock` and real UDP sockets.
 //
 // Threading: every member runs on the window thread. The front end calls the start-up steps in
 // order, then `PollCycle` in a loop until the process ends; menu commands and hotkeys reach the
@@ -16,6 +17,7 @@
 #include "addressbook/address_book_operations.h"
 #include "addressbook/host_resolver.h"
 #include "common/clock.h"
+#include "common/udp_receive.h"
 #include "common/wan_address.h"
 #include "messenger/messenger_state.h"
 #include "messenger/messenger_view.h"
@@ -27,40 +29,19 @@ inline constexpr double kPollWaitSeconds = 0.05;   // each poll pass's message p
 inline constexpr uint32_t kSwitchPauseMs = 200;    // between closing and reopening, timer stops
 inline constexpr uint32_t kAddressCheckDelayMs = 600000;  // `AddressCheckTimer`
 inline constexpr uint32_t kIconTimerMs = 100;             // `IconTimer`
+inline constexpr uint32_t kAwayPauseMs = 200;             // after each away change
+inline constexpr uint32_t kAwayWindowShowMs = 1000;       // the default text stands in the editor
+inline constexpr double kLanRttAllowanceMs = 50;          // taken off every RTT in LAN mode
+inline constexpr int32_t kAwayDelayStepMs = 120000;       // Ctrl+T
+inline constexpr int32_t kMaxAwayDelayMs = 900000;
 
 // What the core calls in code that lives elsewhere or has not been written yet. An empty
 // function means the behaviour described on it; the front end (or the lead's wiring) fills in
 // the real ones.
 struct MessengerHooks {
-    // `AddressKey`: the cipher key of an own address. HOOK for the cipher code; until it is
-    // wired every key is 0.
-    std::function<int32_t(const std::string& address)> address_key;
-
-    // `ReceiveMessage`: one datagram (1 to 8192 bytes) read from `ListenSocket1`. Returns false
-    // when it dropped the datagram (a banned sender), which ends the pass's reads. HOOK for the
-    // receive code; until it is wired the raw bytes are appended to the chat as a line.
-    std::function<bool(const std::string& datagram)> on_message;
-
-    // `ReceiveEcho`: one datagram read from `ListenSocket2`. HOOK for the receive code; until it
-    // is wired the raw bytes are appended to the chat as a line.
-    std::function<void(const std::string& datagram)> on_echo;
-
-    // The away check that opens every poll pass (`GoAway` when the countdown has run out).
-    // HOOK for the away code; nothing until it is wired.
-    std::function<void()> check_away;
-
-    // Start-up: set the built-in away text, then arm the away countdown when `away_now` (the
-    // saved away flag is 1) or disarm it. HOOK for the away code.
-    std::function<void(bool away_now)> start_away;
-
-    // Monitoring has just opened the sockets with encryption on (settings line 37 is 1): apply
-    // encryption-on again. HOOK for the cipher code.
-    std::function<void()> reapply_encryption;
-
-    // Start-up: load the user buttons when their file exists. Exit: save them. HOOKs for the
-    // user buttons code.
-    std::function<void()> load_user_buttons;
-    std::function<void()> save_user_buttons;
+    // The conversation recorder of the logs: one line per received message or echo while Auto
+    // Record is on. Nothing until the logs are wired.
+    std::function<void(const std::string& line)> record_conversation;
 
     // This computer's own address for LAN mode; empty when the look-up fails. Default
     // net::LocalAddress.
@@ -70,7 +51,8 @@ struct MessengerHooks {
     // Default net::ReverseLookup.
     std::function<std::string(const std::string& address)> reverse_lookup;
 
-    // Host-name look-ups of "Resolve FQ&DN". Default SystemHostResolver().
+    // Host-name look-ups of "Resolve FQ&DN" and of sends to host-name entries. Default
+    // SystemHostResolver().
     HostResolver* resolver = nullptr;
 };
 
@@ -99,6 +81,9 @@ std::string MultiInstanceTitle(PortPair ports);
 // program.
 PortPair ChoosePorts(const std::vector<std::string>& arguments, Settings& settings,
                      PortPair defaults = {});
+
+// The texts of a switch kept in the settings file (switches.cpp).
+struct SettingSwitch;
 
 class Messenger {
   public:
@@ -181,6 +166,68 @@ class Messenger {
     void ResolveAddressToName();
     void ResolveHostName();
 
+    // ---- Receiving (receive.cpp). The poll cycle hands every datagram here; tests may too. ----
+
+    // A datagram from `ListenSocket1`. Returns true when it was dropped (a banned sender): the
+    // pass then leaves the echo socket alone.
+    bool ReceiveMessage(const ReceivedDatagram& datagram);
+    // A datagram from `ListenSocket2`.
+    void ReceiveEcho(const ReceivedDatagram& datagram);
+
+    // ---- Switches of receiving and sending (switches.cpp). ----
+
+    void ToggleBan();
+    void ToggleCloak();
+    void ToggleSharing();
+    void ToggleSound();
+    void TogglePopUp();
+    void ToggleTimeStamp();
+    void ToggleEncryption();
+    void ToggleLocalEcho();
+    void TogglePopDown();
+
+    // ---- Sending (send.cpp). ----
+
+    // To the address picker's entry (a host-name entry is looked up first).
+    void SendFromPicker();
+    // To user button `n` (1 to 5).
+    void SendToButton(int n);
+    // Asks which buttons, then `BroadcastOne` for each of them.
+    void SendToAll();
+    // One datagram of the send window's text to `destination`, without the checks of a send.
+    void BroadcastOne(const std::string& destination);
+    // The last sent text back into the send window at the caret.
+    void RecoverSent();
+    void ResendLast();
+    // "Clear &Send": the send window emptied, its font and colours re-applied unless kept.
+    void ClearSendWindow();
+
+    // ---- User buttons (user_buttons.cpp). ----
+
+    void LoadUserButtons();
+    void SaveUserButtons();
+    // `address` and `name_field` trimmed, the name field with its brackets.
+    void AssignSenderButton(const std::string& address, const std::string& name_field);
+    // Alt+G: the picked address entry onto a button.
+    void PopulateButton();
+    void ClearUserButtons();
+    // F1 to F5: button `n` (1 to 5) after a question.
+    void ClearUserButton(int n);
+
+    // ---- Away mode (away.cpp). ----
+
+    void GoAway();
+    // The poll cycle's first step: `GoAway` when the armed countdown has run out.
+    void CheckAwayCountdown();
+    void ToggleAway();
+    void StepAwayDelay();
+    // Start-up: the built-in away text, then the countdown armed when the saved away flag is 1.
+    void ArmAwayAtStart();
+    // The away-text window's buttons.
+    void AwayUse();
+    void AwayCancel();
+    void AwayClear();
+
     // ---- For the front end's wiring. ----
 
     // The current title: `NormalTitle`, or the multi-instance title with the active ports.
@@ -203,7 +250,32 @@ class Messenger {
     void TurnMonitoringOff();
     void ApplySwitchCaptions();
     std::string TimeNow();
-    int32_t KeyOf(const std::string& address);
+
+    // Receiving.
+    void SendEcho(const std::string& address, const std::string& name_field,
+                  const std::string& payload, int32_t sender_key);
+    void EchoNotSent(const std::string& address, const std::string& name_field);
+    // The sender's entry in the address book and on the user buttons.
+    void RecordSender(const std::string& address, const std::string& name_field);
+    // The pop-up's sound and window.
+    void Announce(std::string_view sound);
+
+    // Sending.
+    void SendText(const std::string& destination);
+    // Connects `SendSocket1` to destination:P1; false when that fails.
+    bool ConnectMessageSocket(const std::string& destination);
+    // Builds the message of `text` from the current name and address, enciphered when
+    // encryption is on, stamps the send time and sends it when the socket is writable: the byte
+    // count, 0 when it was not writable, -1 on an error.
+    int SendMessageDatagram(const std::string& text);
+    // The local echo's and the chat's "time + space" prefix while time stamps are on.
+    std::string StampPrefix();
+
+    bool FlipSetting(int32_t& value, int32_t on_value, int32_t off_value,
+                     const SettingSwitch& texts);
+    void ShowUserButtons();
+    void SetAwayTiming();
+    int64_t ClockSecond();
 
     MessengerState& state_;
     MessengerView& view_;

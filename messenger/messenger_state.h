@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "addressbook/address_book.h"
@@ -9,6 +10,7 @@
 #include "common/services.h"
 #include "messenger/datagram.h"
 #include "messenger/settings.h"
+#include "messenger/user_buttons.h"
 
 // The message port `P1` and the echo port `P2`. Held as plain integers, as the settings file and
 // the command line give them; a value outside 0-65535 simply cannot be bound.
@@ -28,12 +30,44 @@ struct MessengerSockets {
     net::UdpSocket listen_socket2;  // echoes in, bound to P2
 };
 
+// The switches and memory of the conversation: receiving, echoing and sending. None of them is
+// kept in the settings file; each run starts with these values.
+struct ConversationState {
+    // Datagrams naming or coming from this address are dropped. "000.000.000.000" while the ban
+    // is off; empty when it was switched on with nothing picked.
+    std::string banned_address = "000.000.000.000";
+    bool ban = false;      // "&Ban User"
+    bool cloak = false;    // no echo is sent
+    bool sharing = false;  // "/USERS" is answered with the user buttons
+    // The send window's text of the last message sent, for "&Recover Send" and Ctrl+Q.
+    std::string last_sent;
+    // When the last message left (the clock's milliseconds); every echo's RTT counts from it.
+    double echo_sent_ms = 0;
+    std::string last_echo_status;
+    // Keep send font: while set, clearing the send window leaves its font and colours alone.
+    bool keep_send_font = false;
+};
+
+// The away countdown. `AwayNow` itself is `settings.away_now`, so the exit saves it as it stands.
+struct AwayState {
+    bool disarmed = true;      // `AwayDisarmed`: the countdown does not run
+    int32_t minutes = 0;       // the away delay in whole minutes, fixed at each restart
+    std::string minutes_text;  // minutes + " Min)"
+    int64_t start_second = 0;  // `AwayStart`, clock seconds
+    int64_t seconds = 0;       // `AwaySeconds`
+    std::string text;          // put in front of every echoed message while away
+};
+
 struct MessengerState {
     // The program's folder, ending in its separator: every file of ours lives there.
     std::string program_folder;
 
     // The active ports. `SavedP1` and `SavedP2` are `settings.saved_p1` and `settings.saved_p2`.
     PortPair ports;
+    // Where messages and echoes go. Copies reach each other only on equal port pairs, so this
+    // stays empty (the own ports) in the program; tests that run two copies in one process on
+    // one address give each copy the other's pair here.
+    std::optional<PortPair> remote_ports;
 
     // The address written into every datagram header: empty, or "NO WanIP", while none is known.
     std::string own_address;
@@ -69,5 +103,11 @@ struct MessengerState {
 
     MessengerSockets sockets;
 
+    ConversationState conversation;
+    AwayState away;
+    UserButtons user_buttons;
+
     bool LanMode() const { return settings.lan_mode == 1; }
+    bool Encryption() const { return settings.encryption == 1; }
+    PortPair RemotePorts() const { return remote_ports.value_or(ports); }
 };

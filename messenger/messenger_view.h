@@ -91,6 +91,53 @@ class MessengerView : public AddressBookView {
     // Removes the notification-area icon, if there is one.
     virtual void RemoveTrayIcon() = 0;
 
+    // ---- The conversation. ----
+
+    // The `SendWindow`'s whole text, and replacing it (the caret then stands at its end).
+    virtual std::string SendWindowText() = 0;
+    virtual void SetSendWindowText(const std::string& text) = 0;
+
+    // Inserts `text` at the `SendWindow`'s caret in place of its selection, as an undoable edit.
+    virtual void InsertSendText(const std::string& text) = 0;
+
+    // Deletes the `SendWindow`'s selection; nothing happens when nothing is selected.
+    virtual void DeleteSendSelection() = 0;
+
+    // Gives the `SendWindow` again the font, text colour and background colour in use for the
+    // panes (as `ApplyDisplaySettings` or the font and colour commands last set them).
+    virtual void ApplySendWindowStyle() = 0;
+
+    // Shows `caption` on user button `n` (1 to 5) exactly as given, brackets included; an empty
+    // caption leaves the button blank.
+    virtual void SetUserButtonCaption(int n, const std::string& caption) = 0;
+
+    // Lets the user click user button `n` (1 to 5) or not.
+    virtual void EnableUserButton(int n, bool enabled) = 0;
+
+    // A box with Yes, No and Cancel, no icon, brought to the foreground; returns the answer
+    // (closing the box counts as Cancel). Window messages keep flowing meanwhile.
+    enum class Answer { kYes, kNo, kCancel };
+    virtual Answer AskYesNoCancel(const std::string& text, const std::string& caption) = 0;
+
+    // Starts playing the wave file `file_name` (relative to the current folder) and returns at
+    // once; a sound device that is busy skips it (PlaySoundA, SND_FILENAME | SND_ASYNC |
+    // SND_NOWAIT). A missing file plays nothing and reports nothing.
+    virtual void PlaySoundFile(const std::string& file_name) = 0;
+
+    // Restore: with Minimize to Tray on, as a left click on the tray icon (the window shown,
+    // brought to the foreground, the tray icon removed); otherwise the window shown in its normal
+    // state. Then the focus goes to the `SendWindow`. A visible window stays as it is.
+    virtual void RestoreMainWindow() = 0;
+
+    // Minimize: with Minimize to Tray on the window is hidden and the tray icon added, otherwise
+    // it is minimised to the taskbar; then the focus goes to the `SendWindow`.
+    virtual void MinimiseMainWindow() = 0;
+
+    // The away-text window's editor text, replacing it, and hiding the window.
+    virtual std::string AwayEditorText() = 0;
+    virtual void SetAwayEditorText(const std::string& text) = 0;
+    virtual void HideAwayWindow() = 0;
+
     // `WaitSeconds`: returns after `seconds` have passed, handling window messages meanwhile
     // (so every user command runs inside such a wait), sleeping no more than 0.04 s at a time.
     virtual void WaitSeconds(double seconds) = 0;

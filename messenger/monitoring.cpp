@@ -2,14 +2,13 @@
 // the default ports.
 #include <string>
 
+#include "messenger/core_helpers.h"
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
-namespace {
+using namespace messenger_core;
 
-std::string Text(std::string_view text) {
-    return std::string(text);
-}
+namespace {
 
 constexpr int32_t kHighestPort = 65535;
 
@@ -72,8 +71,11 @@ MonitoringChange Messenger::TurnMonitoringOn() {
         state_.settings.lan_mode = 0;
         ToggleLanMode();
     }
-    if (state_.settings.encryption == 1 && hooks_.reapply_encryption)
-        hooks_.reapply_encryption();
+    if (state_.Encryption()) {
+        // Turned on again through the switch, so caption, status and pop-down follow it.
+        state_.settings.encryption = 0;
+        ToggleEncryption();
+    }
 
     state_.busy_flag = false;
     return MonitoringChange::kTurnedOn;

@@ -128,3 +128,104 @@ inline constexpr std::string_view kResolvedHostLead = "FQDN: <";
 inline constexpr std::string_view kResolvesTo = "> resolves to <";
 inline constexpr std::string_view kResolvedEnd = ">";
 inline constexpr std::string_view kCannotBeResolved = "> cannot be resolved!";
+
+// User buttons and their file.
+inline constexpr std::string_view kUserButtonsFile = "QuibblyB.cfg";
+inline constexpr std::string_view kUserButtonsSaved = "QuibblyB.CFG Saved";
+inline constexpr std::string_view kPopulateNeedsAddress =
+    "ERROR: For Alt+G - Pick an IP not a FQDN";
+inline constexpr std::string_view kClearButtonsQuestion = "Are you sure?";
+inline constexpr std::string_view kClearButtonsCaption = "Request to Clear User Buttons";
+inline constexpr std::string_view kUserButtonsCleared = "User Buttons cleared";
+inline constexpr std::string_view kRequestCancelled = "Request Cancelled";
+inline constexpr std::string_view kClearButtonQuestion = "Are you Sure?";
+inline constexpr std::string_view kClearButtonCaptionLead = "Button ";
+inline constexpr std::string_view kClearButtonCaptionEnd = " Clear Request";
+inline constexpr std::string_view kClearCancelled = "Clear Cancelled";
+inline constexpr std::string_view kButtonIsBlank = "This Button is Blank";
+
+// Receiving: the ban, echoes, sounds and the chat lines of messages and echoes.
+inline constexpr std::string_view kNoBannedAddress = "000.000.000.000";
+inline constexpr std::string_view kBanActivated = "Alert! Ban User activated";
+inline constexpr std::string_view kEchoNotSentLead = "Echo not sent to ";
+inline constexpr std::string_view kEchoSentLead = "Echo sent to ";
+inline constexpr std::string_view kEchoAddressJoin = " at ";
+inline constexpr std::string_view kEchoStatusLead = "ECHO from  ";
+inline constexpr std::string_view kEchoStatusAddress = " at IP ";
+inline constexpr std::string_view kEchoStatusRtt = " in RTT of ";
+inline constexpr std::string_view kEchoStatusEnd = " msec.";
+inline constexpr std::string_view kEchoLineLead = "Echo from ";
+inline constexpr std::string_view kEchoLineStampedLead = "  Echo from ";
+inline constexpr std::string_view kEchoLineJoin = " : ";
+// Ends the line of a datagram whose header names another address than the one it came from.
+inline constexpr std::string_view kSentFromLead = " [sent from ";
+inline constexpr std::string_view kSentFromEnd = "]";
+inline constexpr std::string_view kMessageSound = "inpop.wav";
+inline constexpr std::string_view kEchoSound = "echo.wav";
+
+// The switches of receiving and sending.
+inline constexpr std::string_view kBanOnCaption = "&Ban User is ON";
+inline constexpr std::string_view kBanOffCaption = "&Ban User is Off";
+inline constexpr std::string_view kBannedEnd = " was Banned";
+inline constexpr std::string_view kNullBanned = "Null was Banned";
+inline constexpr std::string_view kBanOff = "Ban User is OFF";
+inline constexpr std::string_view kCloakOnCaption = "&Cloak is ON";
+inline constexpr std::string_view kCloakOffCaption = "&Cloak is Off";
+inline constexpr std::string_view kCloakOn = "Cloaking is ON";
+inline constexpr std::string_view kCloakOff = "Cloaking is OFF";
+inline constexpr std::string_view kSharingOn = "Sharing is ON";
+inline constexpr std::string_view kSharingOff = "Sharing is OFF";
+inline constexpr std::string_view kSoundOn = "Sounds On";
+inline constexpr std::string_view kSoundOff = "Sounds Off";
+inline constexpr std::string_view kPopUpOn = "PopUp is On";
+inline constexpr std::string_view kPopUpOff = "PopUp is Off";
+inline constexpr std::string_view kTimeStampOn = "Time Stamp is On";
+inline constexpr std::string_view kTimeStampOff = "Time Stamp is Off";
+inline constexpr std::string_view kEncryptOnCaption = "&Encrypt is ON";
+inline constexpr std::string_view kEncryptOffCaption = "&Encrypt is Off";
+inline constexpr std::string_view kEncryptionOn = "Encryption is ON";
+inline constexpr std::string_view kEncryptionOff = "Encryption is OFF";
+inline constexpr std::string_view kLocalEchoOn = "Local Echo is On";
+inline constexpr std::string_view kLocalEchoOff = "Local Echo is Off";
+inline constexpr std::string_view kPopDownDisabled = "PopDown is Disabled";
+inline constexpr std::string_view kPopDownEnabled = "PopDown is Enabled";
+
+// Sending: the checks in their order, and what a send reports.
+inline constexpr std::string_view kNothingToSend = "Error - Nothing to Send!";
+inline constexpr std::string_view kNameMissing =
+    "ERROR: Cannot Send. Please enter YOUR\r\nName/ID in the lower left Edit box!";
+inline constexpr std::string_view kOwnAddressMissing =
+    "ERROR: Cannot Send. Your\r\nWAN or LAN IP is missing!";
+inline constexpr std::string_view kCannotResolve = "Unable to resolve that FQDN";
+inline constexpr std::string_view kLanModeRefusal =
+    "You are in LAN mode!\r\nCannot send to a WAN IP";
+inline constexpr std::string_view kWanModeRefusal =
+    "You are in WAN mode!\r\nCannot send to a LAN IP";
+inline constexpr std::string_view kConnectionFailed = "Connection to remote failed";
+inline constexpr std::string_view kSendFailed = "UDP text send failed";
+inline constexpr std::string_view kWaitingOnEcho = "Waiting on Echo!";
+inline constexpr std::string_view kBroadcastQuestion =
+    "Click <Yes> to Send to Buttons One, Two and Three\r\n"
+    "Click <No> to Send to just 4 and 5 <Cancel> to Exit";
+inline constexpr std::string_view kBroadcastCaption = "Broadcast a Quibbly";
+inline constexpr std::string_view kBroadcastCancelled = "Broadcast to all Cancelled!";
+inline constexpr std::string_view kBroadcastFailedLead = "The connection to ";
+inline constexpr std::string_view kBroadcastFailedEnd = " failed!";
+
+// Away mode.
+inline constexpr std::string_view kAwayFile = "away.txt";
+inline constexpr std::string_view kBuiltInAwayText =
+    "\r\n\r\nQST: Thanks for your message. I am currently away\r\n"
+    "from my terminal. I will reply to your message as\r\n"
+    "soon as I return. Thanks.\r\n";
+inline constexpr std::string_view kAwayMinutesEnd = " Min)";
+inline constexpr std::string_view kAwayDelayLead = "Away Delay (";
+inline constexpr std::string_view kAwayOnCaption = "&Away is ON";
+inline constexpr std::string_view kAwayOffCaption = "&Away is OFF";
+inline constexpr std::string_view kAwayAtStartCaption = "&Away is ON!";
+// The away switch reads its state back from its caption by this word.
+inline constexpr std::string_view kAwayOnWord = "ON";
+inline constexpr std::string_view kAwayOnLead = "Away ON! Delay=(";
+inline constexpr std::string_view kAwayOffLead = "Away OFF! Delay=(";
+inline constexpr std::string_view kAwayStepLead = "Away On Delay = ";
+inline constexpr std::string_view kAwayStepEnd = " Minutes";

@@ -5,16 +5,12 @@
 #include "addressbook/address_entry.h"
 #include "common/line_split.h"
 #include "common/text.h"
+#include "messenger/cipher.h"
+#include "messenger/core_helpers.h"
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
-namespace {
-
-std::string Text(std::string_view text) {
-    return std::string(text);
-}
-
-}  // namespace
+using namespace messenger_core;
 
 // Reports a query into the messenger's state and windows.
 class Messenger::WanClient final : public WanAddressClient {
@@ -25,7 +21,7 @@ class Messenger::WanClient final : public WanAddressClient {
     void ShowStatus(std::string_view text) override { m_.view_.ShowStatus(Text(text)); }
     void ChunkAddress(const std::string& address) override {
         m_.state_.own_address = address;
-        m_.state_.own_key = m_.KeyOf(address);
+        m_.state_.own_key = AddressKey(address);
     }
     void AppendLine(const std::string& line) override { m_.AppendChatLine(line); }
 
@@ -101,13 +97,13 @@ void Messenger::ToggleLanMode() {
         const std::string local = hooks_.local_address();
         state_.settings.lan_mode = 1;
         state_.own_address = local;
-        state_.own_key = KeyOf(local);
+        state_.own_key = AddressKey(local);
         view_.SetMenuCaption(MenuCommand::kLanMode, Text(kLanModeOnCaption));
         view_.ShowStatus(Text(kLanModeOnLead) + local);
     } else {
         state_.settings.lan_mode = 0;
         state_.own_address = state_.startup_address;
-        state_.own_key = KeyOf(state_.startup_address);
+        state_.own_key = AddressKey(state_.startup_address);
         view_.SetMenuCaption(MenuCommand::kLanMode, Text(kLanModeOffCaption));
         if (state_.own_address.empty())
             state_.own_address = Text(kNoWanAddress);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/message_box.h"
 #include "common/win/tray_icon.h"
 #include "messenger/layout.h"
 #include "messenger/menu_command.h"
@@ -67,6 +68,13 @@ class MainWindow {
     std::optional<size_t> PickerSelection() const;
     std::string QuickButtonCaption(int index) const;
     void SetQuickButtonCaption(int index, const std::string& caption);
+    void EnableQuickButton(int index, bool enabled);
+    // Replaces the send window's selection at the caret as an undoable edit; deletes it.
+    void InsertSendText(const std::string& text);
+    void DeleteSendSelection();
+    // Gives the send window again the font and colours of the last ApplyPaneStyle.
+    void ApplySendWindowStyle();
+    YesNoCancel AskYesNoCancel(const std::string& text, const std::string& caption);
     // Undo, cut, copy, paste, delete and select all on the focused rich-text pane.
     void RunEditCommand(ContextCommand command);
     void SetWordWrap(bool on);
@@ -146,6 +154,8 @@ class MainWindow {
     bool minimise_to_tray_ = false;
     int icon_number_ = 1;
     HFONT pane_font_ = nullptr;
+    uint32_t pane_background_ = 0;
+    uint32_t pane_text_colour_ = 0;
     HICON small_icon_ = nullptr;
     HICON large_icon_ = nullptr;
     TrayIcon tray_;

@@ -35,6 +35,15 @@ std::string SelectedText(HWND pane) {
     return text;
 }
 
+void ApplyColours(HWND pane, uint32_t background, uint32_t text_colour) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = text_colour;
+    SendMessageA(pane, EM_SETBKGNDCOLOR, 0, background);
+    SendMessageA(pane, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+}
+
 }  // namespace
 
 void MainWindow::ShowStatus(const std::string& text) {
@@ -243,12 +252,32 @@ void MainWindow::ApplyPaneStyle(const std::string& face, int height, int weight,
             DeleteObject(pane_font_);
         pane_font_ = created;
     }
-    CHARFORMATA format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_COLOR;
-    format.crTextColor = text_colour;
-    for (HWND pane : {chat_, send_}) {
-        SendMessageA(pane, EM_SETBKGNDCOLOR, 0, background);
-        SendMessageA(pane, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-    }
+    pane_background_ = background;
+    pane_text_colour_ = text_colour;
+    for (HWND pane : {chat_, send_})
+        ApplyColours(pane, background, text_colour);
+}
+
+void MainWindow::ApplySendWindowStyle() {
+    if (pane_font_)
+        SendMessageA(send_, WM_SETFONT, reinterpret_cast<WPARAM>(pane_font_), TRUE);
+    ApplyColours(send_, pane_background_, pane_text_colour_);
+}
+
+void MainWindow::EnableQuickButton(int index, bool enabled) {
+    if (index < 0 || index >= kQuickButtonCount)
+        return;
+    EnableWindow(quick_buttons_[index], enabled);
+}
+
+void MainWindow::InsertSendText(const std::string& text) {
+    ReplaceSelection(send_, text);
+}
+
+void MainWindow::DeleteSendSelection() {
+    SendMessageA(send_, WM_CLEAR, 0, 0);
+}
+
+YesNoCancel MainWindow::AskYesNoCancel(const std::string& text, const std::string& caption) {
+    return ::AskYesNoCancel(window_, text, caption);
 }

@@ -1,6 +1,8 @@
 // The running messenger: joins the main window to the core and runs the poll cycle.
 #include "messenger/win/messenger_app.h"
 
+#include <mmsystem.h>
+
 #include "common/win/window_helpers.h"
 #include "messenger/win/ids.h"
 
@@ -44,6 +46,24 @@ void MessengerApp::WaitSeconds(double seconds) {
         PumpMessages();
         if (exiting_) return;
     } while (GetTickCount64() - start < wanted);
+}
+
+MessengerView::Answer MessengerApp::AskYesNoCancel(const std::string& text,
+                                                   const std::string& caption) {
+    switch (window_.AskYesNoCancel(text, caption)) {
+        case YesNoCancel::kYes:
+            return Answer::kYes;
+        case YesNoCancel::kNo:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
+    }
+}
+
+void MessengerApp::PlaySoundFile(const std::string& file_name) {
+    // The sounds live beside the program, wherever it was started from.
+    const std::string path = state_.program_folder + file_name;
+    PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOWAIT | SND_NODEFAULT);
 }
 
 void MessengerApp::ApplyDisplaySettings(const Settings& s) {
@@ -134,6 +154,42 @@ void MessengerApp::OnMenu(MenuCommand command) {
         case MenuCommand::kAwayMessage:
             window_.ShowAwayWindow();
             break;
+        case MenuCommand::kClearSend:
+            core_.ClearSendWindow();
+            break;
+        case MenuCommand::kClearButtons:
+            core_.ClearUserButtons();
+            break;
+        case MenuCommand::kLocalEcho:
+            core_.ToggleLocalEcho();
+            break;
+        case MenuCommand::kSound:
+            core_.ToggleSound();
+            break;
+        case MenuCommand::kPopUps:
+            core_.TogglePopUp();
+            break;
+        case MenuCommand::kTimeStamp:
+            core_.ToggleTimeStamp();
+            break;
+        case MenuCommand::kEncrypt:
+            core_.ToggleEncryption();
+            break;
+        case MenuCommand::kBanUser:
+            core_.ToggleBan();
+            break;
+        case MenuCommand::kSendToAll:
+            core_.SendToAll();
+            break;
+        case MenuCommand::kCloak:
+            core_.ToggleCloak();
+            break;
+        case MenuCommand::kAway:
+            core_.ToggleAway();
+            break;
+        case MenuCommand::kRecoverSend:
+            core_.RecoverSent();
+            break;
         default:
             // The commands of the conversation, logs, tools and help arrive with their features.
             break;
@@ -144,15 +200,48 @@ void MessengerApp::OnContextMenu(ContextCommand command) { window_.RunEditComman
 
 void MessengerApp::OnPickerChanged(size_t index) { state_.address_book.Select(index); }
 
-void MessengerApp::OnKeyDown(unsigned key) { keys_.KeyDown(key); }
+void MessengerApp::OnKeyDown(unsigned key) {
+    if (const std::optional<unsigned> function_key = keys_.KeyDown(key))
+        RunFunctionKey(*function_key);
+}
 
 void MessengerApp::OnKeyUp(unsigned key) {
     const KeyUpAction action = keys_.KeyUp(key, state_.settings.enter_key == 0);
     if (action.ctrl_key) RunCtrlHotkey(*action.ctrl_key);
+    if (action.send && !exiting_) core_.SendFromPicker();
+}
+
+void MessengerApp::RunFunctionKey(unsigned key) {
+    if (key >= kKeyF1 && key < kKeyF1 + 5) {
+        core_.ClearUserButton(static_cast<int>(key - kKeyF1) + 1);
+    } else if (key == kKeyF1 + 5) {
+        core_.SendToAll();
+    } else if (key == kKeyF1 + 6) {
+        core_.ToggleSharing();
+    }
 }
 
 void MessengerApp::RunCtrlHotkey(unsigned key) {
     switch (key) {
+        case kKeyEnter:
+        case 'S':
+            core_.SendFromPicker();
+            break;
+        case 'B':
+            core_.TogglePopDown();
+            break;
+        case 'E':
+            core_.ToggleEncryption();
+            break;
+        case 'Q':
+            core_.ResendLast();
+            break;
+        case 'T':
+            core_.StepAwayDelay();
+            break;
+        case 'U':
+            core_.RecoverSent();
+            break;
         case 'F':
             core_.SaveSettingsNow();
             break;
@@ -183,6 +272,8 @@ void MessengerApp::RunCtrlHotkey(unsigned key) {
 void MessengerApp::OnAltCommand(AltCommand command) {
     if (command == AltCommand::kQuickDelete) {
         BookCommand([](AddressBookOperations& book) { book.QuickDeleteEntry(); });
+    } else if (command == AltCommand::kPopulateButton) {
+        core_.PopulateButton();
     }
 }
 

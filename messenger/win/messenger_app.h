@@ -69,6 +69,22 @@ public:
     void RefreshTrayIcon() override { window_.RefreshTrayIcon(); }
     void RemoveTrayIcon() override { window_.RemoveTrayIcon(); }
     void WaitSeconds(double seconds) override;
+    std::string SendWindowText() override { return window_.SendText(); }
+    void SetSendWindowText(const std::string& text) override { window_.SetSendText(text); }
+    void InsertSendText(const std::string& text) override { window_.InsertSendText(text); }
+    void DeleteSendSelection() override { window_.DeleteSendSelection(); }
+    void ApplySendWindowStyle() override { window_.ApplySendWindowStyle(); }
+    void SetUserButtonCaption(int n, const std::string& caption) override {
+        window_.SetQuickButtonCaption(n - 1, caption);
+    }
+    void EnableUserButton(int n, bool enabled) override { window_.EnableQuickButton(n - 1, enabled); }
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    void PlaySoundFile(const std::string& file_name) override;
+    void RestoreMainWindow() override { window_.Restore(); }
+    void MinimiseMainWindow() override { window_.Minimise(); }
+    std::string AwayEditorText() override { return window_.AwayText(); }
+    void SetAwayEditorText(const std::string& text) override { window_.SetAwayText(text); }
+    void HideAwayWindow() override { window_.HideAwayWindow(); }
 
 private:
     // MainWindowEvents
@@ -80,6 +96,11 @@ private:
     void OnAltCommand(AltCommand command) override;
     void OnTrayClose() override;
     void OnTimer(int which) override;
+    void OnSendButton() override { core_.SendFromPicker(); }
+    void OnQuickButton(int index) override { core_.SendToButton(index + 1); }
+    void OnAwayUse() override { core_.AwayUse(); }
+    void OnAwayCancel() override { core_.AwayCancel(); }
+    void OnAwayClear() override { core_.AwayClear(); }
 
     // Clock: the system's, but a pause lets window messages through.
     uint64_t NowMs() override { return SystemClock().NowMs(); }
@@ -89,6 +110,7 @@ private:
     void SleepMs(uint32_t ms) override { WaitSeconds(ms / 1000.0); }
 
     void RunCtrlHotkey(unsigned key);
+    void RunFunctionKey(unsigned key);
     // The address book commands change the list; the picker follows each.
     template <typename Command>
     void BookCommand(Command command);

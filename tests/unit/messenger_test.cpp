@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/files.h"
@@ -21,6 +19,7 @@
 #include "fakes/fake_host_resolver.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_messenger_view.h"
+#include "fakes/messenger_harness.h"
 #include "fakes/temp_folder.h"
 
 namespace {
@@ -28,31 +27,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kTitle = "Quibbly v6.04 - Serverless Popup Messenger 2012";
-
-// Two UDP ports nobody uses right now: the system picks them, and they are let go at once.
-PortPair FreePorts() {
-    net::UdpSocket a;
-    net::UdpSocket b;
-    EXPECT_TRUE(a.Open() && a.Bind(0) && b.Open() && b.Bind(0));
-    return {a.BoundPort(), b.BoundPort()};
-}
-
-// Waits (at most two seconds) until a datagram sent over loopback is queued on `socket`.
-bool WaitReadable(const net::UdpSocket& socket) {
-    for (int i = 0; i < 400; ++i) {
-        if (socket.Poll().readable)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-void SendTo(int32_t port, const std::string& datagram) {
-    net::UdpSocket socket;
-    ASSERT_TRUE(socket.Open());
-    ASSERT_TRUE(socket.Connect("127.0.0.1", static_cast<uint16_t>(port)));
-    ASSERT_EQ(socket.Send(datagram), static_cast<int>(datagram.size()));
-}
 
 std::string Page(const std::string& address) {
     return "HTTP/1.0 200 OK\r\n\r\n<html><body>Current IP Address: " + address + "</body></html>";
@@ -70,21 +44,12 @@ class MessengerTest : public ::testing::Test {
   protected:
     MessengerTest() {
         view.initial_captions[MenuCommand::kAutoAddressCheck] = "&Auto IP Updater is OFF";
-        hooks.address_key = [](const std::string& address) {
-            return static_cast<int32_t>(address.size());
-        };
         hooks.local_address = [this] { return local_address; };
         hooks.reverse_lookup = [this](const std::string& address) {
             reverse_lookups.push_back(address);
             return address == "127.0.0.1" ? std::string("localhost") : std::string();
         };
         hooks.resolver = &resolver;
-        hooks.on_message = [this](const std::string& datagram) {
-            messages.push_back(datagram);
-            return !drop_messages;
-        };
-        hooks.on_echo = [this](const std::string& datagram) { echoes.push_back(datagram); };
-        hooks.save_user_buttons = [this] { view.events().push_back("user buttons saved"); };
     }
 
     void SetUp() override { ASSERT_TRUE(net::NetStartup()); }
@@ -130,9 +95,6 @@ class MessengerTest : public ::testing::Test {
 
     std::string local_address = "192.168.1.20";
     std::vector<std::string> reverse_lookups;
-    std::vector<std::string> messages;
-    std::vector<std::string> echoes;
-    bool drop_messages = false;
 };
 
 // ---- Titles and ports ----
@@ -233,7 +195,7 @@ TEST_F(MessengerTest, StartupInAnEmptyFolder) {
 
     EXPECT_EQ(state.own_address, "203.0.113.5");
     EXPECT_EQ(state.startup_address, "203.0.113.5");
-    EXPECT_EQ(state.own_key, 11);
+    EXPECT_EQ(state.own_key, 20301135);
     EXPECT_EQ(state.ports, ports);
     EXPECT_EQ(state.settings.saved_p1, ports.p1);
     EXPECT_EQ(state.settings.saved_p2, ports.p2);
@@ -378,8 +340,6 @@ TEST_F(MessengerTest, ListeningPortInUseEndsStartup) {
 // ---- Monitoring ----
 
 TEST_F(MessengerTest, MonitoringOffAndOn) {
-    int encryption_applied = 0;
-    hooks.reapply_encryption = [&] { ++encryption_applied; };
     Make();
     state.ports = FreePorts();
     state.settings.encryption = 1;
@@ -391,7 +351,10 @@ TEST_F(MessengerTest, MonitoringOffAndOn) {
     // LAN mode found on is applied afresh: the local address is read again.
     EXPECT_EQ(state.own_address, "192.168.1.20");
     EXPECT_EQ(state.settings.lan_mode, 1);
-    EXPECT_EQ(encryption_applied, 1);
+    // Encryption found on is switched on again, with its caption and status.
+    EXPECT_EQ(state.settings.encryption, 1);
+    EXPECT_EQ(view.captions[MenuCommand::kEncrypt], "&Encrypt is ON");
+    EXPECT_EQ(view.StatusText(), "Encryption is ON");
     const size_t before_off = view.statuses().size();
 
     EXPECT_EQ(messenger->ToggleMonitoring(), MonitoringChange::kTurnedOff);
@@ -453,47 +416,51 @@ TEST_F(MessengerTest, RestoreDefaultPorts) {
 
 // ---- The poll cycle ----
 
+// A message from Bob (whose echo cannot go out: no own address yet) and an echo from Ann.
+constexpr const char* kBobHeader = "127.0.0.1      <Bob>          ";
+constexpr const char* kAnnHeader = "127.0.0.1      <Ann>          ";
+
 TEST_F(MessengerTest, OneDatagramPerSocketPerPass) {
     Make();
     state.ports = FreePorts();
+    state.settings.time_stamps = 2;
     ASSERT_EQ(messenger->ToggleMonitoring(), MonitoringChange::kTurnedOn);
-    SendTo(state.ports.p1, "message one");
-    SendTo(state.ports.p1, "message two");
-    SendTo(state.ports.p2, "echo one");
+    SendToLoopback(state.ports.p1, std::string(kBobHeader) + " <Bob> one");
+    SendToLoopback(state.ports.p1, std::string(kBobHeader) + " <Bob> two");
+    SendToLoopback(state.ports.p2, std::string(kAnnHeader) + " <Bob> one");
     ASSERT_TRUE(WaitReadable(state.sockets.listen_socket1));
     ASSERT_TRUE(WaitReadable(state.sockets.listen_socket2));
 
     state.busy_flag = true;
     messenger->PollCycle();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(echoes.empty());
+    EXPECT_TRUE(view.chat_inserts.empty());
 
     state.busy_flag = false;
     messenger->PollCycle();
-    EXPECT_EQ(messages, Lines{"message one"});
-    EXPECT_EQ(echoes, Lines{"echo one"});
+    EXPECT_EQ(view.chat_inserts, (Lines{"<Bob> one\r\n", "Echo from <Ann> :  <Bob> one\r\n"}));
 
     messenger->PollCycle();
-    EXPECT_EQ(messages, (Lines{"message one", "message two"}));
-    EXPECT_EQ(echoes, Lines{"echo one"});
+    EXPECT_EQ(view.chat_inserts,
+              (Lines{"<Bob> one\r\n", "Echo from <Ann> :  <Bob> one\r\n", "<Bob> two\r\n"}));
     EXPECT_EQ(view.waits, (std::vector<double>{0.05, 0.05, 0.05}));
 }
 
 TEST_F(MessengerTest, DroppedMessageLeavesEchoForNextPass) {
     Make();
     state.ports = FreePorts();
+    state.settings.time_stamps = 2;
+    state.conversation.banned_address = "127.0.0.1";
     ASSERT_EQ(messenger->ToggleMonitoring(), MonitoringChange::kTurnedOn);
-    SendTo(state.ports.p1, "from the banned");
-    SendTo(state.ports.p2, "echo");
+    SendToLoopback(state.ports.p1, std::string(kBobHeader) + " <Bob> banned");
+    SendToLoopback(state.ports.p2, std::string(kAnnHeader) + " echo");
     ASSERT_TRUE(WaitReadable(state.sockets.listen_socket1));
     ASSERT_TRUE(WaitReadable(state.sockets.listen_socket2));
 
-    drop_messages = true;
     messenger->PollCycle();
-    EXPECT_EQ(messages, Lines{"from the banned"});
-    EXPECT_TRUE(echoes.empty());
+    EXPECT_TRUE(view.chat_inserts.empty());
+    EXPECT_EQ(view.StatusText(), "14:05:09  |  Alert! Ban User activated");
     messenger->PollCycle();
-    EXPECT_EQ(echoes, Lines{"echo"});
+    EXPECT_EQ(view.chat_inserts, Lines{"Echo from <Ann> :  echo\r\n"});
 }
 
 TEST_F(MessengerTest, StatusClockKeepsTextsWithoutColon) {
@@ -605,7 +572,6 @@ TEST_F(MessengerTest, ExitSavesThreeFilesAndPortsCarryOver) {
     {
         MessengerState s;
         FakeMessengerView v(&clock);
-        hooks.save_user_buttons = [&v] { v.events().push_back("user buttons saved"); };
         Messenger m(s, v, clock, hooks, defaults);
         ASSERT_EQ(m.Start(dir.path(), Arguments(ports)), StartupOutcome::kRunning);
         v.name_box = "Alice";
@@ -618,12 +584,12 @@ TEST_F(MessengerTest, ExitSavesThreeFilesAndPortsCarryOver) {
         Lines saves;
         for (const std::string& e : v.events()) {
             if (e == "status: QuibblyA.CFG Saved" || e == "status: QuibblyD4.CFG Saved" ||
-                e == "user buttons saved" || e == "tray icon removed") {
+                e == "status: QuibblyB.CFG Saved" || e == "tray icon removed") {
                 saves.push_back(e);
             }
         }
         EXPECT_EQ(saves, (Lines{"status: QuibblyA.CFG Saved", "status: QuibblyD4.CFG Saved",
-                                "user buttons saved", "tray icon removed"}));
+                                "status: QuibblyB.CFG Saved", "tray icon removed"}));
         EXPECT_FALSE(s.sockets.listen_socket1.IsOpen());
         EXPECT_TRUE(s.busy_flag);
     }
@@ -690,7 +656,7 @@ TEST_F(WanCheckTest, CheckAddressNow) {
         EXPECT_EQ(v.chat_inserts, c.chat);
         EXPECT_EQ(v.StatusText(), c.status ? c.status : "before");
         EXPECT_EQ(s.own_address, "203.0.113.5");
-        EXPECT_EQ(s.own_key, 11);
+        EXPECT_EQ(s.own_key, 20301135);
         EXPECT_EQ(s.startup_address, "192.0.2.1");
         EXPECT_EQ(clock.sleeps.front(), 200u);
         EXPECT_EQ(v.events().front(), "address timer stopped");
@@ -798,14 +764,16 @@ TEST_F(WanCheckTest, ToggleLanMode) {
         const char* on_status;
         const char* off_address;
         const char* off_status;
+        int32_t on_key;
         int32_t off_key;
     } cases[] = {
         {"local and WAN addresses known", "203.0.113.5", "192.168.1.20", "192.168.1.20",
-         "LAN Mode ON, LIP=192.168.1.20", "203.0.113.5", "LAN Mode OFF, WAN IP=203.0.113.5", 11},
+         "LAN Mode ON, LIP=192.168.1.20", "203.0.113.5", "LAN Mode OFF, WAN IP=203.0.113.5",
+         192168120, 20301135},
         {"local look-up fails", "203.0.113.5", "", "", "LAN Mode ON, LIP=", "203.0.113.5",
-         "LAN Mode OFF, WAN IP=203.0.113.5", 11},
+         "LAN Mode OFF, WAN IP=203.0.113.5", 0, 20301135},
         {"no WAN address at start-up", "", "10.0.0.7", "10.0.0.7", "LAN Mode ON, LIP=10.0.0.7",
-         "NO WanIP", "LAN Mode OFF, WAN IP=NO WanIP", 0},
+         "NO WanIP", "LAN Mode OFF, WAN IP=NO WanIP", 10007, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -818,7 +786,7 @@ TEST_F(WanCheckTest, ToggleLanMode) {
         messenger->ToggleLanMode();
         EXPECT_EQ(state.settings.lan_mode, 1);
         EXPECT_EQ(state.own_address, c.on_address);
-        EXPECT_EQ(state.own_key, static_cast<int32_t>(std::string(c.local).size()));
+        EXPECT_EQ(state.own_key, c.on_key);
         EXPECT_EQ(view.captions[MenuCommand::kLanMode], "LAN &Mode is ON");
         EXPECT_EQ(view.StatusText(), c.on_status);
 

@@ -2,6 +2,7 @@
 // and lets a pause move a fake clock.
 #include "fakes/fake_messenger_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::string FakeMessengerView::StatusText() {
@@ -122,4 +123,75 @@ void FakeMessengerView::WaitSeconds(double seconds) {
     if (clock_)
         clock_->Advance(static_cast<uint64_t>(std::llround(seconds * 1000)));
     Record("wait");
+}
+
+void FakeMessengerView::SetSendWindowText(const std::string& text) {
+    send_text = text;
+    send_selection.reset();
+    Record("send window: " + text);
+}
+
+void FakeMessengerView::InsertSendText(const std::string& text) {
+    // A test may have typed over the window since: a selection past its end is the caret there.
+    auto [start, length] = send_selection.value_or(std::make_pair(send_text.size(), size_t{0}));
+    start = std::min(start, send_text.size());
+    send_text.replace(start, length, text);
+    send_selection = std::make_pair(start + text.size(), size_t{0});
+    Record("send insert: " + text);
+}
+
+void FakeMessengerView::DeleteSendSelection() {
+    if (send_selection)
+        send_text.erase(send_selection->first, send_selection->second);
+    send_selection.reset();
+    Record("send selection deleted");
+}
+
+void FakeMessengerView::ApplySendWindowStyle() {
+    Record("send style");
+}
+
+void FakeMessengerView::SetUserButtonCaption(int n, const std::string& caption) {
+    button_captions.at(static_cast<size_t>(n - 1)) = caption;
+}
+
+void FakeMessengerView::EnableUserButton(int n, bool on) {
+    button_enabled.at(static_cast<size_t>(n - 1)) = on;
+    Record((on ? "enable button " : "grey button ") + std::to_string(n));
+}
+
+MessengerView::Answer FakeMessengerView::AskYesNoCancel(const std::string& text,
+                                                        const std::string& caption) {
+    book.questions.push_back({text, caption});
+    Record("ask3: " + caption);
+    if (three_way_answers.empty()) {
+        ++book.unexpected_questions;
+        return Answer::kCancel;
+    }
+    const Answer answer = three_way_answers.front();
+    three_way_answers.pop_front();
+    return answer;
+}
+
+void FakeMessengerView::PlaySoundFile(const std::string& file_name) {
+    sounds.push_back(file_name);
+    Record("sound: " + file_name);
+}
+
+void FakeMessengerView::RestoreMainWindow() {
+    Record("restored");
+}
+
+void FakeMessengerView::MinimiseMainWindow() {
+    Record("minimised");
+}
+
+void FakeMessengerView::SetAwayEditorText(const std::string& text) {
+    away_editor = text;
+    Record("away editor: " + text);
+}
+
+void FakeMessengerView::HideAwayWindow() {
+    away_window_visible = false;
+    Record("away window hidden");
 }

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_address_book_view.h"
@@ -59,6 +61,20 @@ class FakeMessengerView final : public MessengerView {
     void RefreshTrayIcon() override;
     void RemoveTrayIcon() override;
     void WaitSeconds(double seconds) override;
+    std::string SendWindowText() override { return send_text; }
+    void SetSendWindowText(const std::string& text) override;
+    void InsertSendText(const std::string& text) override;
+    void DeleteSendSelection() override;
+    void ApplySendWindowStyle() override;
+    void SetUserButtonCaption(int n, const std::string& caption) override;
+    void EnableUserButton(int n, bool enabled) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    void PlaySoundFile(const std::string& file_name) override;
+    void RestoreMainWindow() override;
+    void MinimiseMainWindow() override;
+    std::string AwayEditorText() override { return away_editor; }
+    void SetAwayEditorText(const std::string& text) override;
+    void HideAwayWindow() override;
 
     // Every chat line as inserted (line ends included), and the chat window's whole text.
     std::vector<std::string> chat_inserts;
@@ -96,6 +112,23 @@ class FakeMessengerView final : public MessengerView {
     bool address_timer_running = false;
     bool tray_icon_removed = false;
     std::vector<double> waits;  // seconds, in order
+
+    // The send window: its text and selection (start, length); no selection means the caret
+    // stands at the end.
+    std::string send_text;
+    std::optional<std::pair<size_t, size_t>> send_selection;
+
+    // User button captions as shown (index 0 is button 1), and which ones are greyed now.
+    std::vector<std::string> button_captions = std::vector<std::string>(5);
+    std::vector<bool> button_enabled = std::vector<bool>(5, true);
+
+    // Yes/No/Cancel boxes asked, answered from `three_way_answers` (empty: Cancel, counted in
+    // `book.unexpected_questions`).
+    std::deque<Answer> three_way_answers;
+
+    std::vector<std::string> sounds;  // file names, in order
+    std::string away_editor;
+    bool away_window_visible = true;
 
     FakeAddressBookView book;
 
