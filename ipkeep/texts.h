@@ -71,4 +71,31 @@ inline constexpr std::string_view kHiddenSecret = "********";
 inline constexpr std::string_view kPasswordUnreadable =
     "The stored password could not be read: please enter it again.";
 
+// The window: its title (also how a second copy finds the first), tooltips, captions and tray.
+inline constexpr std::string_view kWindowTitle = "IP_KEEP 1.2";
+inline constexpr std::string_view kAlreadyRunning = "IP_KEEP 1.2 is already running!";
+inline constexpr std::string_view kHostNameTip = "Enter SubDomain Name";
+inline constexpr std::string_view kUserNameTip = "Enter User Name";
+inline constexpr std::string_view kPasswordTip = "Enter Password";
+inline constexpr std::string_view kProviderTip = "Enter DNS Providers Domain";
+inline constexpr std::string_view kWanAddressTip = "WAN-IP shown or Entered Here";
+inline constexpr std::string_view kDynDnsCaption = "DYNDNS";
+inline constexpr std::string_view kDynDnsTip = "Checked = DYNDYN";
+inline constexpr std::string_view kNoIpCaption = "NoIP";
+inline constexpr std::string_view kNoIpTip = "Checked = NO_IP";
+inline constexpr std::string_view kRunCaption = "Run";
+inline constexpr std::string_view kRunTip = "Start DNS Updater";
+inline constexpr std::string_view kForceCaption = "Force";
+inline constexpr std::string_view kForceTip = "CAUTION: Force Update";
+inline constexpr std::string_view kGetIpCaption = "Get IP";
+inline constexpr std::string_view kGetIpTip = "Get your WAN-IP";
+inline constexpr std::string_view kClearCaption = "Clear";
+inline constexpr std::string_view kClearTip = "Clear Data Window";
+inline constexpr std::string_view kStopCaption = "Stop";
+inline constexpr std::string_view kStopTip = "Stop DNS updating!";
+inline constexpr std::string_view kStatusBarTip = "Some system alerts will appear here";
+inline constexpr std::string_view kTrayTip = "Left Click to Restore\r\nRight Click To Close IPKEEP";
+inline constexpr std::string_view kCloseQuestion = "Are you sure?";
+inline constexpr std::string_view kCloseQuestionCaption = "Request to Close IP_KEEP";
+
 }  // namespace ipkeep

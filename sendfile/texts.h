@@ -47,3 +47,57 @@ inline constexpr std::string_view kSecondsText = " seconds";
 inline constexpr std::string_view kMonitoringText = "Monitoring...";
 inline constexpr std::string_view kFtpReadyText = "FTP ready to operate...";
 inline constexpr std::string_view kAbortRequestText = "Abort request - Sockets Closed";
+
+// The tool's window, its start-up lines and its boxes.
+inline constexpr std::string_view kSendfileVersion = "v2.1.1";
+inline constexpr std::string_view kSendfileTitle = "SENDFILE v2.1.1 - Quibbly file transfer";
+inline constexpr std::string_view kSendfileAbout = " - sends and receives files for Quibbly";
+inline constexpr std::string_view kStartedAtText = "Started at: ";
+inline constexpr std::string_view kOnText = " on ";
+inline constexpr std::string_view kSelectToAddressText = "Remember to Select a TO address!";
+inline constexpr std::string_view kBoxCaption = "sendfile";
+inline constexpr std::string_view kBookMissingText =
+    "QuibblyA.cfg NOT FOUND! A\r\nnew IP/FQDN address file will\r\nbe created with sample "
+    "entries.";
+inline constexpr std::string_view kViewerMissingText = "View.exe NOT Found!";
+inline constexpr std::string_view kOperationCancelledText = "Operation Cancelled";
+inline constexpr std::string_view kNothingSelectedText = "Nothing selected Operation Cancelled";
+// Logged before the open dialog comes up: a line of its own holding one space.
+inline constexpr std::string_view kBeforeDialogText = " \r\n";
+
+// The receive folder until the user picks another one.
+inline constexpr std::string_view kDefaultReceiveFolder = "C:\\DOWNLOAD";
+inline constexpr std::string_view kRunArgument = "/run";  // case-sensitive
+inline constexpr std::string_view kViewerFile = "view.exe";
+
+// The sample book written when "QuibblyA.cfg" is missing: three entries of 30 characters. The
+// second names a host under a reserved top-level domain; it is an example and never looked up.
+inline constexpr std::string_view kSampleEntries[] = {
+    "127.0.0.1      <LOCAL____HOST>",
+    "bigbob.example <BIG_______BOB>",
+    "192.168.127.101<MYLAN_NETWORK>",
+};
+
+// Controls: captions and tooltips.
+inline constexpr std::string_view kRecvCaption = "Recv";
+inline constexpr std::string_view kSendCaption = "Send";
+inline constexpr std::string_view kBpsCaption = "Bps";
+inline constexpr std::string_view kDPathCaption = "dPath";
+inline constexpr std::string_view kAbortCaption = "Abort";
+inline constexpr std::string_view kAddressListTip = "Select the TO (destination) Address here!";
+inline constexpr std::string_view kFolderBoxTip = "Default D/L Folder or select a new D/L Path";
+inline constexpr std::string_view kRecvTip = "Toggle Receiving On/Off";
+inline constexpr std::string_view kSendTip = "Browse for a file and Send it";
+inline constexpr std::string_view kRateTip = "Bps Speed";
+inline constexpr std::string_view kDPathTip = "Change Download folder";
+inline constexpr std::string_view kAbortTip = "Abort transfers";
+inline constexpr std::string_view kSendfileStatusTip = "Some system alerts will appear here";
+
+// The open dialog of Send and the folder browser of dPath.
+inline constexpr std::string_view kOpenDialogTitle = "FT Folder Browser";
+// Pairs of filter name and pattern, each ended by a NUL, the list by a second NUL.
+inline constexpr char kOpenDialogFilters[] = "All Files\0*.*\0Text Files\0*.TXT;*.CFG\0";
+inline constexpr std::string_view kFolderBrowserTitle = "Select Folder...";
+
+// The wave resource played when a picture goes to the viewer.
+inline constexpr std::string_view kClickSound = "CLICK";
