@@ -11,6 +11,11 @@ build=${1:?build folder}; run_dir=${2:?run folder}; program=${3:?program}
 declare -A titles=(
   [quibbly]="Quibbly v6.04 - Serverless Popup Messenger 2012"
   [upgrade]="upgrade"
+  [sendfile]="SENDFILE v2.1.1 - Quibbly file transfer"
+  [ipkeep]="IP_KEEP 1.2"
+  [view]="Quibbly Photo View 1.1.02"
+  [voicerec]="WAV R/P v1.0.03b - Quibbly suite"
+  [bookedit]="QuibblyA.CFG Editor v2 - Quibbly suite"
 )
 
 source "$here/wine-env.sh" "$build"

@@ -15,7 +15,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
-         fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3; do
+         fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
+         pulseaudio-utils sox; do
   have "$p" || need+=("$p")
 done
 

@@ -1,0 +1,150 @@
+// The picture viewer's window: the File menu, the start timer, and the picture painted at its
+// natural size on white.
+#include "view/win/viewer_window.h"
+
+#include "common/win/file_dialogs.h"
+#include "common/win/menu_items.h"
+#include "common/win/window_object.h"
+#include "view/texts.h"
+#include "view/viewer_rules.h"
+#include "view/win/ids.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "QuibblyPhotoView";
+// Where the empty window opens; a picture then sizes it.
+constexpr int kInitialLeft = 100;
+constexpr int kInitialTop = 100;
+constexpr int kInitialWidth = 400;
+constexpr int kInitialHeight = 300;
+constexpr UINT kStartDelayMs = 100;
+constexpr UINT kTimerResolutionMs = 10;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+PixelSize ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+}  // namespace
+
+bool ViewerWindow::Create(const std::string& argument, int show) {
+    argument_ = argument;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &ViewerWindow::Procedure;
+    wc.hInstance = instance_;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassA(&wc);
+
+    HMENU menu = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuText(file, kOpenPictureId, kOpenPictureItem);
+    AppendMenuText(file, kExitId, kExitItem);
+    AppendSubmenu(menu, file, kFileMenu);
+
+    const std::string title(kViewerStartTitle);
+    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, kInitialLeft,
+                              kInitialTop, kInitialWidth, kInitialHeight, nullptr, menu,
+                              instance_, this);
+    if (!window_) return false;
+    ShowWindow(window_, show);
+    UpdateWindow(window_);
+    if (!argument_.empty()) {
+        start_timer_.Attach(window_, kStartTimerMessage, 0);
+        start_timer_.Start(kStartDelayMs, kTimerResolutionMs, false);
+    }
+    return true;
+}
+
+LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wparam,
+                                         LPARAM lparam) {
+    auto* self = static_cast<ViewerWindow*>(WindowObject(window, message, lparam));
+    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    if (message == WM_NCCREATE) self->window_ = window;
+    return self->Handle(message, wparam, lparam);
+}
+
+LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wparam));
+            return 0;
+        case kStartTimerMessage:
+            OnStartTimer();
+            return 0;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            // WM_PAINT fills the whole client area itself.
+            return 1;
+        case WM_DESTROY:
+            start_timer_.Stop();
+            picture_.Release();
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window_, message, wparam, lparam);
+    }
+}
+
+void ViewerWindow::OnCommand(UINT id) {
+    if (id == kOpenPictureId) {
+        OpenPicture();
+    } else if (id == kExitId) {
+        DestroyWindow(window_);
+    }
+}
+
+void ViewerWindow::OnStartTimer() {
+    start_timer_.Stop();
+    ShowPicture(argument_);
+}
+
+void ViewerWindow::OpenPicture() {
+    const std::string filters = PictureFilterList();
+    const std::optional<std::string> chosen =
+        ChooseFileToOpen(window_, std::string(kPictureDialogTitle), filters.c_str(), {});
+    if (!chosen) return;
+    picture_.Release();
+    InvalidateRect(window_, nullptr, FALSE);
+    ShowPicture(*chosen);
+}
+
+void ViewerWindow::ShowPicture(const std::string& path) {
+    if (!picture_.Load(path)) return;
+    HDC screen = GetDC(window_);
+    picture_size_ = PicturePixels(picture_.himetric_width(), picture_.himetric_height(),
+                                  GetDeviceCaps(screen, LOGPIXELSX),
+                                  GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(window_, screen);
+
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    const WindowBox now{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    const WindowBox fitted =
+        FitWindowToPicture(now, ClientSize(window_), picture_size_,
+                           {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    MoveWindow(window_, fitted.left, fitted.top, fitted.width, fitted.height, TRUE);
+    SetWindowTextA(window_, PictureTitle(path).c_str());
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ViewerWindow::OnPaint() {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window_, &paint);
+    const PixelSize client = ClientSize(window_);
+    HBRUSH white = CreateSolidBrush(kWhite);
+    HGDIOBJ old_brush = SelectObject(dc, white);
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    // With no pen the rectangle leaves out its right and bottom edges: one more covers them.
+    Rectangle(dc, 0, 0, client.width + 1, client.height + 1);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(white);
+    picture_.Render(dc, picture_size_);
+    EndPaint(window_, &paint);
+}
