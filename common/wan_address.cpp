@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "common/http_download.h"
 #include "common/line_split.h"
 #include "common/net.h"
 
@@ -97,13 +98,7 @@ std::string ParseWanChunk(std::string_view chunk) {
 std::string WanRequest(std::string_view host) {
     // A bare host name as the target is refused by standard servers: ask for "/" and name the
     // host in its own header.
-    std::string request = "GET / HTTP/1.0";
-    request += kCrLf;
-    request += "Host: ";
-    request += host;
-    request += kCrLf;
-    request += kCrLf;
-    return request;
+    return HttpGetRequest("/", host);
 }
 
 WanFetchResult FetchWanAddress(const WanQuery& query, WanAddressClient& client, Clock& clock) {

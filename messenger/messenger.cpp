@@ -56,6 +56,8 @@ Messenger::Messenger(MessengerState& state, MessengerView& view, Clock& clock, M
     if (!hooks_.reverse_lookup) {
         hooks_.reverse_lookup = [](const std::string& a) { return net::ReverseLookup(a); };
     }
+    if (!hooks_.record_conversation)
+        hooks_.record_conversation = [this](const std::string& line) { AutoRecordLine(line); };
     if (!hooks_.resolver)
         hooks_.resolver = &SystemHostResolver();
 }

@@ -82,8 +82,19 @@ std::string MultiInstanceTitle(PortPair ports);
 PortPair ChoosePorts(const std::vector<std::string>& arguments, Settings& settings,
                      PortPair defaults = {});
 
-// The texts of a switch kept in the settings file (switches.cpp).
-struct SettingSwitch;
+// The stamp of a backup's names: the date with "-" for "/", "_at_", the time with "-" for ":"
+// and blanks ("12-11-2012_at_7-05-31-PM").
+std::string BackupStamp(std::string_view date, std::string_view time);
+
+// The hotkeys window's text: each line followed by CR LF.
+std::string HotkeysText();
+
+// A switch of the settings file shows its new state the same way each time: caption, status,
+// and the focus back where the user types.
+struct SettingSwitch {
+    MenuCommand item;
+    std::string_view on_caption, off_caption, on_status, off_status;
+};
 
 class Messenger {
   public:
@@ -228,6 +239,77 @@ class Messenger {
     void AwayCancel();
     void AwayClear();
 
+    // ---- Window commands of the menus and Ctrl keys (window_commands.cpp). ----
+
+    // "&Clear Chat" and Ctrl+2.
+    void ClearChat();
+    // Ctrl+3: pauses the receive poll, or resumes it, with a chat line saying when.
+    void TogglePolling();
+    // Ctrl+4: the title names the program folder for two seconds.
+    void ShowProgramFolder();
+    // Ctrl+8.
+    void RepaintWindow();
+    // Ctrl+9: four line breaks at the chat window's caret.
+    void InsertLineFeeds();
+    // Ctrl+I: the next of the four icons.
+    void ChangeIcon();
+    // Ctrl+J: Skip a Line.
+    void ToggleSkipLine();
+    // "&HotKeys" and Ctrl+H.
+    void ShowHotkeys();
+    void ToggleWordWrap();
+    void ToggleOnTop();
+    void ToggleMinimiseToTray();
+    // Ctrl+7: the send window keeps the stock font until a font is chosen.
+    void StockSendFont();
+    // The context menu's "Enter key to Send" item.
+    void ToggleEnterKeyMode();
+
+    // ---- Chat logs (chat_logs.cpp). ----
+
+    // One received message's or echo's line (its first character dropped) into the screen
+    // file, and into the nickname's log while user logs are on. The default conversation
+    // recorder.
+    void AutoRecordLine(const std::string& text);
+    void ToggleAutoRecord();
+    void SaveChat();
+    void SaveWithClear();
+    // "Show &ChatLog" and Ctrl+R: the screen file at the chat window's caret.
+    void ShowChatLog();
+    // Ctrl+1.
+    void UseBuffer1();
+    // Ctrl+O.
+    void ToggleUserLogs();
+    // The backup's roll-over: the screen file appended to the archive and begun anew.
+    void StartNewScreenFile();
+
+    // ---- Companion programs and help (companions.cpp). ----
+
+    void StartPictureViewer();
+    // "&FTP Utility" and Ctrl+P: the book saved first, so the tool reads it as it stands.
+    void StartFileTransfer();
+    void StartWaveRecorder();
+    void StartAddressUpdater();
+    void StartVoice();
+    // Asks, then starts the editor and ends the messenger as Ctrl+K does: true when the front
+    // end must now end the process.
+    bool EditAddressBook();
+    enum class HelpPage { kDoc, kFaq, kBugReport, kWhatsNew, kMirror };
+    void OpenHelpPage(HelpPage page);
+    void ShowFirewallTips();
+    void ShowAbout();
+    // The context menu's look-ups of the selected text.
+    enum class WebLookUpKind { kSearch, kDictionary, kSpellCheck };
+    void WebLookUp(WebLookUpKind kind);
+    // "Do IP &WHOIS": the picked entry's address field at the tracing service.
+    void AddressLookUp();
+
+    // ---- Backups (backup.cpp). ----
+
+    // Ctrl+N: the book and settings saved, a new screen file, then stamped copies of the program
+    // and its three files in "QB_BACKUPS" and the book's copy "QUIBBLYA.BU".
+    void BackupAll();
+
     // ---- For the front end's wiring. ----
 
     // The current title: `NormalTitle`, or the multi-instance title with the active ports.
@@ -250,6 +332,14 @@ class Messenger {
     void TurnMonitoringOff();
     void ApplySwitchCaptions();
     std::string TimeNow();
+    // "Recorded on DATE at TIME" and the like: the locale's date and time of now.
+    std::string DateAtTime(std::string_view lead);
+    void AppendChatBlock();
+    // Opens `address` with the system's handler of web addresses.
+    void OpenAddress(const std::string& address);
+    // Starts pf + `check_name`'s command when that program is there, else the not-found box.
+    bool StartCompanion(std::string_view check_name, const std::string& command_line,
+                        std::string_view missing);
 
     // Receiving.
     void SendEcho(const std::string& address, const std::string& name_field,

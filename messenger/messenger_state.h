@@ -87,6 +87,17 @@ struct MessengerState {
 
     // Skip a Line: every chat line is followed by an empty one.
     bool skip_a_line = false;
+    // Where the screen archive and the per-user logs go: the process's working folder (empty),
+    // which is the program folder when started from there. Tests point it at their own folder.
+    std::string current_folder;
+    // Ctrl+O: the record lines go to one file per nickname too. Not kept between runs.
+    bool user_logs = true;
+    // Ctrl+1 parks the send window's text here for the run.
+    std::string buffer1;
+
+    // Ctrl+3 paused the receive poll. It only decides what the next Ctrl+3 does: the pause
+    // itself is `busy_flag`, which the end of any other command clears.
+    bool polling_paused = false;
 
     // A datagram being put together by the send code; closing the sockets throws it away.
     std::string outgoing_datagram;

@@ -138,6 +138,49 @@ class MessengerView : public AddressBookView {
     virtual void SetAwayEditorText(const std::string& text) = 0;
     virtual void HideAwayWindow() = 0;
 
+    // ---- The window commands of the menus and Ctrl keys. ----
+
+    // The selected text of the `ChatWindow` (true) or the `SendWindow` (false), and putting
+    // `text` in place of that selection (the selection then collapses behind it).
+    virtual std::string SelectedPaneText(bool chat) = 0;
+    virtual void ReplacePaneSelection(bool chat, const std::string& text) = 0;
+
+    // Starts `command_line` as a new process and returns at once; whether it ran is not known.
+    virtual void StartCommand(const std::string& command_line) = 0;
+
+    // The `ChatWindow`'s whole text.
+    virtual std::string ChatWindowText() = 0;
+
+    // Scrolls the `ChatWindow` to the end of its text, the caret there.
+    virtual void ScrollChatToEnd() = 0;
+
+    // Empties the `ChatWindow` and gives it the text colour in use for the panes.
+    virtual void ClearChatWindow() = 0;
+
+    // Inserts `text` at the `ChatWindow`'s caret in place of its selection, as an undoable edit.
+    virtual void InsertChatText(const std::string& text) = 0;
+
+    // Shows the `HotkeysWindow` with `text` in place of what it held.
+    virtual void ShowHotkeysWindow(const std::string& text) = 0;
+
+    // Hides the `MainWindow` and shows it again in its normal state, so that it is redrawn whole.
+    virtual void RepaintMainWindow() = 0;
+
+    // Both rich-text windows wrap at their edge (true) or not at all.
+    virtual void SetWordWrap(bool on) = 0;
+
+    // The `MainWindow` (and the tooltip window) in the topmost band or out of it.
+    virtual void SetOnTop(bool on) = 0;
+
+    // Where minimizing goes from now on: the notification area (true) or the taskbar.
+    virtual void SetMinimiseToTray(bool to_tray) = 0;
+
+    // Empties the `SendWindow` and gives it the stock "System" font, black text on white.
+    virtual void SetStockSendFont() = 0;
+
+    // The window's small and large icon, and the tray icon, of icon number `number` (1 to 4).
+    virtual void SetIconNumber(int number) = 0;
+
     // `WaitSeconds`: returns after `seconds` have passed, handling window messages meanwhile
     // (so every user command runs inside such a wait), sleeping no more than 0.04 s at a time.
     virtual void WaitSeconds(double seconds) = 0;

@@ -42,13 +42,6 @@ void Messenger::ToggleSharing() {
     view_.ShowStatus(Text(OnOff(sharing, kSharingOn, kSharingOff)));
 }
 
-// A switch of the settings file shows its new state the same way each time: caption, status,
-// and the focus back where the user types.
-struct SettingSwitch {
-    MenuCommand item;
-    std::string_view on_caption, off_caption, on_status, off_status;
-};
-
 constexpr SettingSwitch kSoundSwitch{MenuCommand::kSound, kSoundOnCaption, kSoundOffCaption,
                                      kSoundOn, kSoundOff};
 constexpr SettingSwitch kPopUpSwitch{MenuCommand::kPopUps, kPopUpOnCaption, kPopUpOffCaption,

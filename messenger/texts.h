@@ -229,3 +229,154 @@ inline constexpr std::string_view kAwayOnLead = "Away ON! Delay=(";
 inline constexpr std::string_view kAwayOffLead = "Away OFF! Delay=(";
 inline constexpr std::string_view kAwayStepLead = "Away On Delay = ";
 inline constexpr std::string_view kAwayStepEnd = " Minutes";
+
+// Chat logs: the screen file, its roll-over, per-user logs and Buffer1.
+inline constexpr std::string_view kScreenFile = "SCREEN.TXT";
+inline constexpr std::string_view kScreenArchiveFile = "SCREEN_DB.TXT";
+inline constexpr std::string_view kUserLogEnd = ".TXT";
+// A nickname names a file; these characters cannot stand in a file name and become spaces.
+inline constexpr std::string_view kNicknameUnsafe = "/\\[]:*|+=;,?";
+inline constexpr std::string_view kRecordedOnLead = "Recorded on ";
+inline constexpr std::string_view kDateTimeJoin = " at ";
+inline constexpr std::string_view kNewScreenFileLead = "New SCREEN File Started on ";
+inline constexpr std::string_view kChatSaved = "Chat dialog saved/appended to SCREEN.TXT";
+inline constexpr std::string_view kNothingToShow =
+    "There is nothing to show.\r\nYou have not saved any\r\nchat dialog yet!";
+inline constexpr std::string_view kAutoRecordOn = "Auto Record is On";
+inline constexpr std::string_view kAutoRecordOff = "Auto Record is Off";
+inline constexpr std::string_view kUserLogsOn = "User Logs are ON";
+inline constexpr std::string_view kUserLogsOff = "User Logs are OFF";
+inline constexpr std::string_view kClearCommand = "/CLEAR";
+inline constexpr std::string_view kBufferSaved = "Saved to Buffer1 - type /CLEAR to clear Buffer1";
+inline constexpr std::string_view kBufferCleared = "Buffer1 Cleared";
+inline constexpr std::string_view kBufferDisplayed = "Buffer1 Displayed";
+
+// Companion programs, web pages and the help boxes.
+inline constexpr std::string_view kOpenAddressCommand = "rundll32.exe url.dll,FileProtocolHandler ";
+inline constexpr std::string_view kViewerProgram = "view.exe";
+inline constexpr std::string_view kViewerPicture = "default.jpg";
+inline constexpr std::string_view kViewerMissing = "View.exe NOT Found!";
+inline constexpr std::string_view kTransferProgram = "SENDFILE.exe";
+inline constexpr std::string_view kTransferCommand = "sendfile.exe /run";
+inline constexpr std::string_view kTransferMissing = "SENDFILE.exe NOT Found!";
+inline constexpr std::string_view kRecorderProgram = "VOICEREC.exe";
+inline constexpr std::string_view kRecorderCommand = "voicerec.exe";
+inline constexpr std::string_view kRecorderStarting = "Initializing VoiceRec/Play";
+inline constexpr std::string_view kSystemRecorderStarting = "Trying Windows VoiceRec/Play";
+inline constexpr std::string_view kSystemRecorder = "c:\\windows\\system32\\sndrec32.exe";
+inline constexpr std::string_view kUpdaterProgram = "IPKEEP.EXE";
+inline constexpr std::string_view kUpdaterMissing = "IPKEEP.EXE NOT Found!";
+inline constexpr std::string_view kVoiceProgram = "RU_VAZI.EXE";
+inline constexpr std::string_view kVoiceMissing = "RU_VAZI.EXE NOT Found!";
+inline constexpr std::string_view kBookEditProgram = "BOOKEDIT.EXE";
+inline constexpr std::string_view kBookEditArgument = " /L";
+inline constexpr std::string_view kBookEditMissing = "BOOKEDIT.EXE NOT Found!";
+inline constexpr std::string_view kBookEditCaption = "Request to Edit QuibblyA.CFG";
+inline constexpr std::string_view kBookEditQuestion =
+    "This option will close Quibbly and run BOOKEDIT.\r\n"
+    "After editing, closing BOOKEDIT will restart Quibbly.\r\n"
+    "Choose Yes to Continue, or No to Exit";
+inline constexpr std::string_view kHelpPagePath = "/ham/qbhelp.php";
+inline constexpr std::string_view kFaqPagePath = "/ham/qb_faq.php";
+inline constexpr std::string_view kHistoryPagePath = "/ham/qbbnbug.txt";
+inline constexpr std::string_view kMailLead = "mailto:";
+inline constexpr std::string_view kMailSubject = "?subject=Re: Quibbly";
+inline constexpr std::string_view kComplyCaption = "Request to Comply";
+inline constexpr std::string_view kComplyQuestion =
+    "Quibbly will Minimize while \r\ncomplying with your request.\r\nYes to Continue, No to Exit";
+inline constexpr std::string_view kIpTracerPath = "/ip_tracer/";
+inline constexpr std::string_view kSearchPath = "/#sclient=psy&q=";
+inline constexpr std::string_view kDictionaryPath = "/meaning/";
+inline constexpr std::string_view kSpellCheckPath = "/public-spell-checker.html";
+inline constexpr std::string_view kNothingToSearch = "Error! Nothing Selected to Google!";
+inline constexpr std::string_view kNoWordToCheck = "Error! No word Selected to Spell Check!";
+inline constexpr std::string_view kNoTextToCheck = "Error! No Text Selected to Check Spelling!";
+// The apostrophe is the typographic one of Windows-1252 (0x92), as the box has always shown it.
+inline constexpr std::string_view kFirewallTips =
+    "It is essential for the correct operation of Quibbly that UDP ports 54538 and 54539 are "
+    "granted\r\n"
+    "unrestricted access to the internet. A typical home setup is a PC with software firewall, "
+    "router\r\n"
+    "and modem.  Each has to be configured for Quibbly to work correctly.\r\n"
+    "\r\n"
+    "1) Approve Quibbly through the PC\x92s software firewall\r\n"
+    "2) Port Forward Quibbly UDP ports 54538 and 54539 or DMZ the PC though the router\r\n"
+    "3) Set Port Follow Through or DMZ the DSL modem\r\n"
+    "\r\n"
+    "The above will in no way compromise the security of the PC.";
+inline constexpr std::string_view kAboutLead =
+    "     Quibbly, Popup Instant Messaging\r\n   Peer2Peer Chat Client Version ";
+inline constexpr std::string_view kAboutEnd =
+    "\r\nCopyright the Quibbly authors. All rights reserved.\r\n"
+    "Free to use; provided as is, without any warranty.";
+
+// Backups.
+inline constexpr std::string_view kBackupFolder = "QB_BACKUPS";
+inline constexpr std::string_view kProgramFile = "quibbly.exe";
+inline constexpr std::string_view kStampJoin = "_at_";
+inline constexpr std::string_view kProgramBackupLead = "QUIBBLY-EXE_";
+inline constexpr std::string_view kProgramBackupEnd = ".OLD";
+inline constexpr std::string_view kAddressBookBackupLead = "QUIBBLYA_";
+inline constexpr std::string_view kSettingsBackupLead = "QUIBBLYD4_";
+inline constexpr std::string_view kUserButtonsBackupLead = "QUIBBLYB_";
+inline constexpr std::string_view kConfigBackupEnd = ".BAK";
+inline constexpr std::string_view kBackupsCompleted = "Backups completed!";
+
+// The small window commands of the menus and Ctrl keys.
+inline constexpr std::string_view kChatCleared = "Chat Window Cleared";
+inline constexpr std::string_view kPollingDisabledLead = "Polling Disabled at ";
+inline constexpr std::string_view kPollingEnabledLead = "Polling Enabled at ";
+inline constexpr std::string_view kProgramFolderTitleLead = "Quibbly's Folder is ";
+inline constexpr std::string_view kIconInstalledLead = "Icon #";
+inline constexpr std::string_view kIconInstalledEnd = " Installed";
+inline constexpr std::string_view kSkipLineOn = "Skip a Line is On";
+inline constexpr std::string_view kSkipLineOff = "Skip a Line is OFF";
+inline constexpr std::string_view kWordWrapOn = "WordWrap is On";
+inline constexpr std::string_view kWordWrapOff = "WordWrap is Off";
+inline constexpr std::string_view kOnTopOn = "Quibbly Now On Top";
+inline constexpr std::string_view kOnTopOff = "Quibbly NOT On Top";
+inline constexpr std::string_view kMinimiseToTray = "Minimize to ToolTray is ON";
+inline constexpr std::string_view kMinimiseToTaskbar = "Minimize to Taskbar is ON";
+inline constexpr std::string_view kEnterMakesLineBreaks =
+    "Use Enter key for linefeeds and Ctrl+Enter to Send";
+inline constexpr std::string_view kEnterSends = "Enter key to Send is ON";
+inline constexpr std::string_view kStockSendFont = "Send Font set to System Default";
+
+// The hotkeys window, line by line; the blanks inside the lines are as the window has always
+// shown them.
+inline constexpr std::string_view kHotkeysLines[] = {
+    "Ctrl+B  Block PopDowns",
+    "Ctrl+D  Down scroll to End",
+    "Ctrl+E Tog Encryption",
+    "Ctrl+F  Save D4.CFG file",
+    "Ctrl+G  Stop SPLASH Screen",
+    "Ctrl+H  Show Hotkeys",
+    "Ctrl+I  Icon Change",
+    "Ctrl+J  Jump a Line",
+    "Ctrl+K  Kill Quibbly",
+    "Ctrl+L  Save A.CFG file",
+    "Ctrl+M  Minimize QB",
+    "Ctrl+N  Backup Quibbly",
+    "Ctrl+O Tog UserLogs",
+    "Ctrl+P  Run FTP utility",
+    "Ctrl+Q  Resend Last Msg",
+    "Ctrl+R  Read ChatLog",
+    "Ctrl+S  Sends Quibbly",
+    "Ctrl+T  AwayDelay 3 to 15m",
+    "Ctrl+U  Recover Sent text",
+    "Ctrl+W  Restore A.CFG",
+    "Ctrl+1 Save Send 2buffer",
+    "Ctrl+2  Clear Chat Text",
+    "Ctrl+8  UnSmear GUI",
+    "Ctrl+9  Line Feeds",
+    " ",
+    "Alt+G  Populate a Button",
+    "Alt+K Fast IP/Addr Delete",
+    "F1/F5  Clears a Button",
+    "F6  Send to All Buttons",
+    "F7  Share User Buttons",
+    "F8/F9  Find/Find Again",
+    " ",
+    "Use ENTER to Send",
+    "Alt+Enter to add CRLF",
+};

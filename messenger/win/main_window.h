@@ -78,6 +78,17 @@ class MainWindow {
     // Undo, cut, copy, paste, delete and select all on the focused rich-text pane.
     void RunEditCommand(ContextCommand command);
     void SetWordWrap(bool on);
+    // Empties the chat window, which keeps the pane colours in use.
+    void ClearChat();
+    // Replaces the chat window's selection at its caret as an undoable edit.
+    void InsertChatText(const std::string& text);
+    // Hidden and shown again, so that everything is drawn anew.
+    void Repaint();
+    // The selected text of the chat (true) or send window, and text in place of that selection.
+    std::string SelectedPaneText(bool chat) const;
+    void ReplacePaneSelection(bool chat, const std::string& text);
+    // The send window emptied, in the stock "System" font, black on white.
+    void SetStockSendFont();
     // The chat and send windows' font (a LOGFONT's face, height, weight and italic byte) and
     // colours (0x00BBGGRR).
     void ApplyPaneStyle(const std::string& face, int height, int weight, int italic,

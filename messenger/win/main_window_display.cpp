@@ -258,6 +258,36 @@ void MainWindow::ApplyPaneStyle(const std::string& face, int height, int weight,
         ApplyColours(pane, background, text_colour);
 }
 
+void MainWindow::ClearChat() {
+    SetWindowTextA(chat_, "");
+    ApplyColours(chat_, pane_background_, pane_text_colour_);
+}
+
+void MainWindow::InsertChatText(const std::string& text) {
+    ReplaceSelection(chat_, text);
+}
+
+void MainWindow::Repaint() {
+    ShowWindow(window_, SW_HIDE);
+    ShowWindow(window_, SW_SHOWNORMAL);
+}
+
+std::string MainWindow::SelectedPaneText(bool chat) const {
+    return SelectedText(chat ? chat_ : send_);
+}
+
+void MainWindow::ReplacePaneSelection(bool chat, const std::string& text) {
+    ReplaceSelection(chat ? chat_ : send_, text);
+}
+
+void MainWindow::SetStockSendFont() {
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    constexpr uint32_t kBlack = 0x000000;
+    SetWindowTextA(send_, "");
+    SendMessageA(send_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+    ApplyColours(send_, kWhite, kBlack);
+}
+
 void MainWindow::ApplySendWindowStyle() {
     if (pane_font_)
         SendMessageA(send_, WM_SETFONT, reinterpret_cast<WPARAM>(pane_font_), TRUE);

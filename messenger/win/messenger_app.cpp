@@ -3,6 +3,7 @@
 
 #include <mmsystem.h>
 
+#include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
 #include "messenger/win/ids.h"
 
@@ -74,6 +75,10 @@ void MessengerApp::ApplyDisplaySettings(const Settings& s) {
     window_.SetOnTop(s.on_top == 1);
     window_.SetMinimiseToTray(s.minimise_target == 1);
     window_.SetIconNumber(s.tray_icon);
+}
+
+void MessengerApp::StartCommand(const std::string& command_line) {
+    StartProgram(command_line);
 }
 
 void MessengerApp::StartIconTimer() {
@@ -190,13 +195,100 @@ void MessengerApp::OnMenu(MenuCommand command) {
         case MenuCommand::kRecoverSend:
             core_.RecoverSent();
             break;
+        case MenuCommand::kClearChat:
+            core_.ClearChat();
+            break;
+        case MenuCommand::kPicViewer:
+            core_.StartPictureViewer();
+            break;
+        case MenuCommand::kFtpUtility:
+            core_.StartFileTransfer();
+            break;
+        case MenuCommand::kRecordWave:
+            core_.StartWaveRecorder();
+            break;
+        case MenuCommand::kIpKeep:
+            core_.StartAddressUpdater();
+            break;
+        case MenuCommand::kVoip:
+            core_.StartVoice();
+            break;
+        case MenuCommand::kBookEdit:
+            if (core_.EditAddressBook()) Exit();
+            break;
+        case MenuCommand::kQuibblyDoc:
+            core_.OpenHelpPage(Messenger::HelpPage::kDoc);
+            break;
+        case MenuCommand::kFaq:
+            core_.OpenHelpPage(Messenger::HelpPage::kFaq);
+            break;
+        case MenuCommand::kBugReport:
+            core_.OpenHelpPage(Messenger::HelpPage::kBugReport);
+            break;
+        case MenuCommand::kWhatsNew:
+            core_.OpenHelpPage(Messenger::HelpPage::kWhatsNew);
+            break;
+        case MenuCommand::kMirrorSite:
+            core_.OpenHelpPage(Messenger::HelpPage::kMirror);
+            break;
+        case MenuCommand::kFirewallTips:
+            core_.ShowFirewallTips();
+            break;
+        case MenuCommand::kAbout:
+            core_.ShowAbout();
+            break;
+        case MenuCommand::kAddressWhois:
+            core_.AddressLookUp();
+            break;
+        case MenuCommand::kShowChatLog:
+            core_.ShowChatLog();
+            break;
+        case MenuCommand::kAutoRecord:
+            core_.ToggleAutoRecord();
+            break;
+        case MenuCommand::kSaveChat:
+            core_.SaveChat();
+            break;
+        case MenuCommand::kSaveWithClear:
+            core_.SaveWithClear();
+            break;
+        case MenuCommand::kWordWrap:
+            core_.ToggleWordWrap();
+            break;
+        case MenuCommand::kOnTop:
+            core_.ToggleOnTop();
+            break;
+        case MenuCommand::kMinimiseToTray:
+            core_.ToggleMinimiseToTray();
+            break;
+        case MenuCommand::kHotKeys:
+            core_.ShowHotkeys();
+            break;
         default:
             // The commands of the conversation, logs, tools and help arrive with their features.
             break;
     }
 }
 
-void MessengerApp::OnContextMenu(ContextCommand command) { window_.RunEditCommand(command); }
+void MessengerApp::OnContextMenu(ContextCommand command) {
+    switch (command) {
+        case ContextCommand::kEnterKeySends:
+            core_.ToggleEnterKeyMode();
+            break;
+        case ContextCommand::kWebSearch:
+            core_.WebLookUp(Messenger::WebLookUpKind::kSearch);
+            break;
+        case ContextCommand::kSpellCheckWord:
+            core_.WebLookUp(Messenger::WebLookUpKind::kDictionary);
+            break;
+        case ContextCommand::kCheckTextSpelling:
+            core_.WebLookUp(Messenger::WebLookUpKind::kSpellCheck);
+            break;
+        default:
+            window_.RunEditCommand(command);
+            break;
+    }
+}
 
 void MessengerApp::OnPickerChanged(size_t index) { state_.address_book.Select(index); }
 
@@ -263,6 +355,48 @@ void MessengerApp::RunCtrlHotkey(unsigned key) {
             break;
         case 'D':
             window_.ScrollChatToEnd();
+            break;
+        case '1':
+            core_.UseBuffer1();
+            break;
+        case '2':
+            core_.ClearChat();
+            break;
+        case 'O':
+            core_.ToggleUserLogs();
+            break;
+        case 'N':
+            core_.BackupAll();
+            break;
+        case 'P':
+            core_.StartFileTransfer();
+            break;
+        case 'R':
+            core_.ShowChatLog();
+            break;
+        case '3':
+            core_.TogglePolling();
+            break;
+        case '4':
+            core_.ShowProgramFolder();
+            break;
+        case '7':
+            core_.StockSendFont();
+            break;
+        case '8':
+            core_.RepaintWindow();
+            break;
+        case '9':
+            core_.InsertLineFeeds();
+            break;
+        case 'H':
+            core_.ShowHotkeys();
+            break;
+        case 'I':
+            core_.ChangeIcon();
+            break;
+        case 'J':
+            core_.ToggleSkipLine();
             break;
         default:
             break;

@@ -85,6 +85,22 @@ public:
     std::string AwayEditorText() override { return window_.AwayText(); }
     void SetAwayEditorText(const std::string& text) override { window_.SetAwayText(text); }
     void HideAwayWindow() override { window_.HideAwayWindow(); }
+    std::string SelectedPaneText(bool chat) override { return window_.SelectedPaneText(chat); }
+    void ReplacePaneSelection(bool chat, const std::string& text) override {
+        window_.ReplacePaneSelection(chat, text);
+    }
+    void StartCommand(const std::string& command_line) override;
+    std::string ChatWindowText() override { return window_.ChatText(); }
+    void ScrollChatToEnd() override { window_.ScrollChatToEnd(); }
+    void ClearChatWindow() override { window_.ClearChat(); }
+    void InsertChatText(const std::string& text) override { window_.InsertChatText(text); }
+    void ShowHotkeysWindow(const std::string& text) override { window_.ShowHotkeys(text); }
+    void RepaintMainWindow() override { window_.Repaint(); }
+    void SetWordWrap(bool on) override { window_.SetWordWrap(on); }
+    void SetOnTop(bool on) override { window_.SetOnTop(on); }
+    void SetMinimiseToTray(bool to_tray) override { window_.SetMinimiseToTray(to_tray); }
+    void SetIconNumber(int number) override { window_.SetIconNumber(number); }
+    void SetStockSendFont() override { window_.SetStockSendFont(); }
 
 private:
     // MainWindowEvents

@@ -265,4 +265,169 @@ TEST_F(QuibblyTest, SwitchItemsChangeTheirCaptionsAndTheTitle) {
     EXPECT_EQ(ExitByMenu(messenger, window), 0u);
 }
 
+// Ctrl+`key` typed in `control` as a user does: Ctrl down, the key down and up, Ctrl up.
+void PostCtrlKey(HWND control, UINT key) {
+    PostMessageA(control, WM_KEYDOWN, VK_CONTROL, 1);
+    PostMessageA(control, WM_KEYDOWN, key, 1);
+    PostMessageA(control, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+    PostMessageA(control, WM_KEYUP, VK_CONTROL, 1 | (1u << 30) | (1u << 31));
+}
+
+// The window commands of the menus, each checked by its status text and its new caption.
+TEST_F(QuibblyTest, WindowCommandsOfTheMenus) {
+    driver::Process messenger;
+    HWND window = Start(messenger);
+    ASSERT_NE(window, nullptr);
+
+    struct MenuCase {
+        const char* name;
+        std::vector<std::string> path;
+        const char* status;
+        std::vector<std::string> after;  // the item as it then reads; empty: unchanged
+    };
+    const MenuCase cases[] = {
+        {"clear chat", {"&Main", "&Clear Chat"}, "Chat Window Cleared", {}},
+        {"word wrap off", {"&Edit", "Word&Wrap is On"}, "WordWrap is Off",
+         {"&Edit", "Word&Wrap is Off"}},
+        {"word wrap on", {"&Edit", "Word&Wrap is Off"}, "WordWrap is On",
+         {"&Edit", "Word&Wrap is On"}},
+        {"on top off", {"&Tools", "&On Top is On"}, "Quibbly NOT On Top",
+         {"&Tools", "&OnTop is Off"}},
+        {"on top on", {"&Tools", "&OnTop is Off"}, "Quibbly Now On Top",
+         {"&Tools", "&On Top is On"}},
+        {"to taskbar", {"&Tools", "Minimize to &Tray is ON"}, "Minimize to Taskbar is ON",
+         {"&Tools", "Minimize to &Taskbar is ON"}},
+        {"to tray", {"&Tools", "Minimize to &Taskbar is ON"}, "Minimize to ToolTray is ON",
+         {"&Tools", "Minimize to &Tray is ON"}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(driver::ChooseMenu(window, c.path));
+        EXPECT_TRUE(driver::WaitUntil(
+            [&] { return Status(window).find(c.status) != std::string::npos; }, 5000))
+            << Status(window);
+        if (!c.after.empty()) {
+            EXPECT_TRUE(driver::FindMenuItem(window, c.after).has_value());
+        }
+    }
+    EXPECT_EQ(Chat(window), "");
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, WS_EX_TOPMOST);
+
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Functions", "&HotKeys"}));
+    HWND hotkeys = driver::WaitWindow("HotKeys", 5000, messenger.pid());
+    ASSERT_NE(hotkeys, nullptr);
+    HWND text = driver::FindChildById(hotkeys, kHotkeysTextId);
+    const std::string shown = driver::GetText(text).value_or("");
+    EXPECT_EQ(shown.rfind("Ctrl+B  Block PopDowns", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Alt+Enter to add CRLF"), std::string::npos) << shown;
+
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+    // The switches are saved: word wrap on (19), on top (18), to the tray (25).
+    EXPECT_EQ(SettingsLine(18), "1");
+    EXPECT_EQ(SettingsLine(19), "1");
+    EXPECT_EQ(SettingsLine(25), "1");
+}
+
+// Ctrl keys typed in the send window reach their commands.
+TEST_F(QuibblyTest, CtrlKeysOfTheSendWindow) {
+    driver::Process messenger;
+    HWND window = Start(messenger);
+    ASSERT_NE(window, nullptr);
+    HWND send = driver::FindChildById(window, kSendWindowId);
+    ASSERT_NE(send, nullptr);
+
+    struct KeyCase {
+        const char* name;
+        UINT key;
+        const char* status;  // nullptr: none to wait for
+        const char* chat;    // a text the chat then holds, or nullptr
+    };
+    const KeyCase cases[] = {
+        {"clear chat", '2', "Chat Window Cleared", nullptr},
+        {"pause", '3', nullptr, "Polling Disabled at "},
+        {"resume", '3', nullptr, "Polling Enabled at "},
+        {"first icon", 'I', "Icon #1 Installed", nullptr},  // no settings file: icon 0
+        {"next icon", 'I', "Icon #2 Installed", nullptr},
+        {"skip a line", 'J', "Skip a Line is On", nullptr},
+        {"no skip", 'J', "Skip a Line is OFF", nullptr},
+        {"stock font", '7', "Send Font set to System Default", nullptr},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PostCtrlKey(send, c.key);
+        if (c.status) {
+            EXPECT_TRUE(driver::WaitUntil(
+                [&] { return Status(window).find(c.status) != std::string::npos; }, 5000))
+                << Status(window);
+        }
+        if (c.chat) {
+            EXPECT_TRUE(driver::WaitUntil(
+                [&] { return Chat(window).find(c.chat) != std::string::npos; }, 5000))
+                << Chat(window);
+        }
+    }
+
+    // Ctrl+4 names the program folder in the title for two seconds.
+    PostCtrlKey(send, '4');
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            return driver::GetText(window).value_or("").rfind("Quibbly's Folder is ", 0) == 0;
+        },
+        5000));
+    EXPECT_TRUE(driver::WaitText(window, kTitle, 10000));
+
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+    EXPECT_EQ(SettingsLine(36), "2");  // the icon chosen by Ctrl+I
+}
+
+// The chat saved to the screen file, Ctrl+N's backups, and a companion program started with
+// its exact command line.
+TEST_F(QuibblyTest, LogsBackupsAndCompanions) {
+    ASSERT_TRUE(CopyFileA(wine_support::BuiltProgram("fake_companion.exe").c_str(),
+                          (folder_ / "IPKEEP.EXE").c_str(), FALSE));
+    driver::Process messenger;
+    HWND window = Start(messenger);
+    ASSERT_NE(window, nullptr);
+
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Logs", "&Save Chat"}));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] { return Status(window).find("Chat dialog saved/appended") != std::string::npos; },
+        5000));
+    const std::string screen = ReadFileBytes(folder_ / "SCREEN.TXT");
+    EXPECT_EQ(screen.rfind("Recorded on ", 0), 0u) << screen;
+    EXPECT_NE(screen.find("Your WAN IP is: 203.0.113.5"), std::string::npos) << screen;
+
+    PostCtrlKey(driver::FindChildById(window, kSendWindowId), 'N');
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] { return Status(window).find("Backups completed!") != std::string::npos; }, 10000));
+    EXPECT_EQ(ReadFileBytes(folder_ / "QUIBBLYA.BU"), "127.0.0.1      <localhost>\r\n");
+    EXPECT_EQ(ReadFileBytes(folder_ / "SCREEN_DB.TXT"), screen);
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder_ / "QB_BACKUPS\\QUIBBLYA_*.BAK").c_str(), &found);
+    EXPECT_NE(search, INVALID_HANDLE_VALUE);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Widgets", "&IPKEEP"}));
+    EXPECT_TRUE(driver::WaitUntil([&] { return FileExists(folder_ / "companion.log"); }, 10000));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            const std::string log = ReadFileBytes(folder_ / "companion.log");
+            return log == folder_ / "IPKEEP.EXE\r\n";
+        },
+        5000))
+        << ReadFileBytes(folder_ / "companion.log");
+
+    // A companion that is not there: its box.
+    ASSERT_TRUE(driver::ChooseMenu(window, {"&Widgets", "&VOIP"}));
+    HWND box = driver::WaitMessageBox(messenger.pid(), 10000);
+    ASSERT_NE(box, nullptr);
+    const auto info = driver::ReadMessageBox(box);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->caption, "quibbly");
+    EXPECT_EQ(info->text, "RU_VAZI.EXE NOT Found!");
+    EXPECT_TRUE(driver::PressBoxButton(box, "OK"));
+
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+}
+
 }  // namespace

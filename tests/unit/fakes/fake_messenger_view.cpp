@@ -195,3 +195,44 @@ void FakeMessengerView::HideAwayWindow() {
     away_window_visible = false;
     Record("away window hidden");
 }
+
+void FakeMessengerView::ClearChatWindow() {
+    chat.clear();
+    Record("chat cleared");
+}
+
+void FakeMessengerView::InsertChatText(const std::string& text) {
+    // The caret stands at the end of the chat in these tests.
+    chat += text;
+    Record("chat insert: " + text);
+}
+
+void FakeMessengerView::ShowHotkeysWindow(const std::string& text) {
+    hotkeys_text = text;
+    Record("hotkeys shown");
+}
+
+void FakeMessengerView::SetWordWrap(bool on) {
+    word_wrap = on;
+    Record(on ? "word wrap on" : "word wrap off");
+}
+
+void FakeMessengerView::SetOnTop(bool on) {
+    on_top = on;
+    Record(on ? "on top" : "not on top");
+}
+
+void FakeMessengerView::SetMinimiseToTray(bool to_tray) {
+    minimise_to_tray = to_tray;
+    Record(to_tray ? "minimise to tray" : "minimise to taskbar");
+}
+
+void FakeMessengerView::SetStockSendFont() {
+    send_text.clear();
+    Record("stock send font");
+}
+
+void FakeMessengerView::SetIconNumber(int number) {
+    icons.push_back(number);
+    Record("icon " + std::to_string(number));
+}

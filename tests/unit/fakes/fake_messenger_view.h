@@ -75,6 +75,27 @@ class FakeMessengerView final : public MessengerView {
     std::string AwayEditorText() override { return away_editor; }
     void SetAwayEditorText(const std::string& text) override;
     void HideAwayWindow() override;
+    std::string SelectedPaneText(bool chat) override {
+        return chat ? chat_selection : send_selection_text;
+    }
+    void ReplacePaneSelection(bool chat, const std::string& text) override {
+        Record(std::string(chat ? "chat" : "send") + " selection put back: " + text);
+    }
+    void StartCommand(const std::string& command_line) override {
+        started.push_back(command_line);
+        Record("start: " + command_line);
+    }
+    std::string ChatWindowText() override { return chat; }
+    void ScrollChatToEnd() override { Record("chat scrolled to end"); }
+    void ClearChatWindow() override;
+    void InsertChatText(const std::string& text) override;
+    void ShowHotkeysWindow(const std::string& text) override;
+    void RepaintMainWindow() override { Record("repaint"); }
+    void SetWordWrap(bool on) override;
+    void SetOnTop(bool on) override;
+    void SetMinimiseToTray(bool to_tray) override;
+    void SetIconNumber(int number) override;
+    void SetStockSendFont() override;
 
     // Every chat line as inserted (line ends included), and the chat window's whole text.
     std::vector<std::string> chat_inserts;
@@ -129,6 +150,18 @@ class FakeMessengerView final : public MessengerView {
     std::vector<std::string> sounds;  // file names, in order
     std::string away_editor;
     bool away_window_visible = true;
+
+    // The window commands: the hotkeys window's text (nothing until shown), the display
+    // switches as last set (nothing until set), the icon numbers set in order.
+    std::optional<std::string> hotkeys_text;
+    std::optional<bool> word_wrap;
+    std::optional<bool> on_top;
+    std::optional<bool> minimise_to_tray;
+    std::vector<int> icons;
+    std::vector<std::string> started;  // command lines, in order
+    // The selected texts the web look-ups take.
+    std::string chat_selection;
+    std::string send_selection_text;
 
     FakeAddressBookView book;
 
