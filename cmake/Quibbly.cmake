@@ -50,6 +50,9 @@ endfunction()
 function(qb_wine_test name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
+    # The suites' own sources need no optimising, and compile several times faster without it;
+    # the cores they link are the programs' own, built optimised.
+    target_compile_options(${name} PRIVATE -O0)
     target_link_libraries(${name} PRIVATE qb_options qb_driver ${A_LIBS} GTest::gtest_main)
     get_property(programs GLOBAL PROPERTY QB_PROGRAMS)
     add_dependencies(${name} ${programs})
