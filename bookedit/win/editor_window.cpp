@@ -130,8 +130,8 @@ bool EditorWindow::Create(const std::string& folder, const std::vector<std::stri
 
 bool EditorWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kControls) {
-        if (!CreateControl(window_, spec, tooltip_)) return false;
+    for (const ControlSpec& control_spec : kControls) {
+        if (!CreateControl(window_, control_spec, tooltip_)) return false;
     }
     list_ = GetDlgItem(window_, kEntryListId);
     status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kEditorStatusId);

@@ -25,20 +25,20 @@ void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text) {
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-HWND CreateControl(HWND parent, const ControlSpec& spec, HWND tooltip) {
-    const std::string class_name(spec.class_name);
-    const std::string text(spec.text);
+HWND CreateControl(HWND parent, const ControlSpec& control_spec, HWND tooltip) {
+    const std::string class_name(control_spec.class_name);
+    const std::string text(control_spec.text);
     HWND control = CreateWindowExA(
-        spec.ex_style, class_name.c_str(), text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
-        spec.left, spec.top, spec.width, spec.height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), nullptr);
+        control_spec.ex_style, class_name.c_str(), text.c_str(), WS_CHILD | WS_VISIBLE | control_spec.style,
+        control_spec.left, control_spec.top, control_spec.width, control_spec.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_spec.id)), GetModuleHandleA(nullptr), nullptr);
     if (!control)
         return nullptr;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
-    if (spec.text_limit > 0)
-        SendMessageA(control, EM_LIMITTEXT, spec.text_limit, 0);
-    AddTooltip(tooltip, parent, control, spec.tooltip);
+    if (control_spec.text_limit > 0)
+        SendMessageA(control, EM_LIMITTEXT, control_spec.text_limit, 0);
+    AddTooltip(tooltip, parent, control, control_spec.tooltip);
     return control;
 }
 

@@ -30,7 +30,7 @@ void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text);
 
 // Creates the control as a visible child of `parent` in the dialog font, with its limit and
 // tooltip (`tooltip` may be null). Null when the control could not be created.
-HWND CreateControl(HWND parent, const ControlSpec& spec, HWND tooltip);
+HWND CreateControl(HWND parent, const ControlSpec& control_spec, HWND tooltip);
 
 // The text of a window or control.
 std::string WindowText(HWND window);

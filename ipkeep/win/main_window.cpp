@@ -29,7 +29,7 @@ constexpr DWORD kBoxStyle = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kCheckBoxStyle = WS_TABSTOP | BS_CHECKBOX;  // ticked by the core, not by a click
 constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON;
 
-constexpr ControlSpec Spec(int id, std::string_view class_name, std::string_view text, int left,
+constexpr ControlSpec ControlRow(int id, std::string_view class_name, std::string_view text, int left,
                            int top, int width, int height, DWORD style,
                            std::string_view tooltip = {}) {
     return {id, class_name, text, left, top, width, height, style, 0, 0, tooltip};
@@ -37,22 +37,22 @@ constexpr ControlSpec Spec(int id, std::string_view class_name, std::string_view
 
 // Created in this order, which is also the tab order.
 constexpr ControlSpec kControls[] = {
-    Spec(kDataWindowId, kRichEditClass, "", 10, 10, 220, 125, kDataWindowStyle),
-    Spec(kHostNameBoxId, "EDIT", "", 10, 145, 220, 20, kBoxStyle, kHostNameTip),
-    Spec(kUserNameBoxId, "EDIT", "", 10, 170, 220, 20, kBoxStyle, kUserNameTip),
+    ControlRow(kDataWindowId, kRichEditClass, "", 10, 10, 220, 125, kDataWindowStyle),
+    ControlRow(kHostNameBoxId, "EDIT", "", 10, 145, 220, 20, kBoxStyle, kHostNameTip),
+    ControlRow(kUserNameBoxId, "EDIT", "", 10, 170, 220, 20, kBoxStyle, kUserNameTip),
     // What is typed is hidden: the box holds the account's password.
-    Spec(kPasswordBoxId, "EDIT", "", 10, 195, 220, 20, kBoxStyle | ES_PASSWORD, kPasswordTip),
-    Spec(kProviderBoxId, "EDIT", "", 10, 220, 220, 20, kBoxStyle, kProviderTip),
-    Spec(kWanAddressBoxId, "EDIT", "", 10, 245, 220, 20, kBoxStyle, kWanAddressTip),
-    Spec(kDynDnsBoxId, "BUTTON", kDynDnsCaption, 55, 265, 65, 20, kCheckBoxStyle, kDynDnsTip),
-    Spec(kNoIpBoxId, "BUTTON", kNoIpCaption, 135, 265, 50, 20, kCheckBoxStyle, kNoIpTip),
+    ControlRow(kPasswordBoxId, "EDIT", "", 10, 195, 220, 20, kBoxStyle | ES_PASSWORD, kPasswordTip),
+    ControlRow(kProviderBoxId, "EDIT", "", 10, 220, 220, 20, kBoxStyle, kProviderTip),
+    ControlRow(kWanAddressBoxId, "EDIT", "", 10, 245, 220, 20, kBoxStyle, kWanAddressTip),
+    ControlRow(kDynDnsBoxId, "BUTTON", kDynDnsCaption, 55, 265, 65, 20, kCheckBoxStyle, kDynDnsTip),
+    ControlRow(kNoIpBoxId, "BUTTON", kNoIpCaption, 135, 265, 50, 20, kCheckBoxStyle, kNoIpTip),
     // Nothing drawn; it only reports clicks.
-    Spec(kDebugSwitchId, "STATIC", "", 210, 265, 20, 20, SS_NOTIFY),
-    Spec(kRunButtonId, "BUTTON", kRunCaption, 10, 290, 35, 20, kButtonStyle, kRunTip),
-    Spec(kForceButtonId, "BUTTON", kForceCaption, 50, 290, 35, 20, kButtonStyle, kForceTip),
-    Spec(kGetIpButtonId, "BUTTON", kGetIpCaption, 90, 290, 35, 20, kButtonStyle, kGetIpTip),
-    Spec(kClearButtonId, "BUTTON", kClearCaption, 130, 290, 60, 20, kButtonStyle, kClearTip),
-    Spec(kStopButtonId, "BUTTON", kStopCaption, 195, 290, 35, 20, kButtonStyle, kStopTip),
+    ControlRow(kDebugSwitchId, "STATIC", "", 210, 265, 20, 20, SS_NOTIFY),
+    ControlRow(kRunButtonId, "BUTTON", kRunCaption, 10, 290, 35, 20, kButtonStyle, kRunTip),
+    ControlRow(kForceButtonId, "BUTTON", kForceCaption, 50, 290, 35, 20, kButtonStyle, kForceTip),
+    ControlRow(kGetIpButtonId, "BUTTON", kGetIpCaption, 90, 290, 35, 20, kButtonStyle, kGetIpTip),
+    ControlRow(kClearButtonId, "BUTTON", kClearCaption, 130, 290, 60, 20, kButtonStyle, kClearTip),
+    ControlRow(kStopButtonId, "BUTTON", kStopCaption, 195, 290, 35, 20, kButtonStyle, kStopTip),
 };
 
 struct BoxOfControl {
@@ -127,8 +127,8 @@ bool MainWindow::Create() {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kControls) {
-        if (!CreateControl(window_, spec, tooltip_))
+    for (const ControlSpec& control_spec : kControls) {
+        if (!CreateControl(window_, control_spec, tooltip_))
             return false;
     }
     data_window_ = GetDlgItem(window_, kDataWindowId);

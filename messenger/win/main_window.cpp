@@ -29,7 +29,7 @@ constexpr int kPickerListHeight = 200;
 // Links longer than this are not web addresses anyone typed.
 constexpr LONG kMaxLinkLength = 2048;
 
-constexpr ControlSpec Spec(int id, std::string_view class_name, std::string_view text,
+constexpr ControlSpec ControlRow(int id, std::string_view class_name, std::string_view text,
                            const Rect& rect, DWORD style, int limit = 0,
                            std::string_view tooltip = {}) {
     return {id,          class_name, text, rect.left, rect.top, rect.width,
@@ -40,26 +40,26 @@ constexpr const MainLayout& kAt = kCreationLayout;
 
 // Created in this order, which is also the tab order.
 constexpr ControlSpec kMainControls[] = {
-    Spec(kChatWindowId, kRichEditClass, "", kAt.chat, kPaneStyle),
-    Spec(kSplitterId, "STATIC", "", kAt.splitter, SS_ETCHEDFRAME),
-    Spec(kSendWindowId, kRichEditClass, "", kAt.send, kPaneStyle | WS_TABSTOP),
-    Spec(kNameBoxId, "EDIT", "", kAt.name_box, kBoxStyle, kNameBoxLimit, kNameBoxTip),
-    Spec(kAddressBoxId, "EDIT", "", kAt.address_box, kBoxStyle, kAddressBoxLimit, kAddressBoxTip),
-    Spec(kNickBoxId, "EDIT", "", kAt.nick_box, kBoxStyle, kNickBoxLimit, kNickBoxTip),
-    Spec(kAddressPickerId, "COMBOBOX", "",
+    ControlRow(kChatWindowId, kRichEditClass, "", kAt.chat, kPaneStyle),
+    ControlRow(kSplitterId, "STATIC", "", kAt.splitter, SS_ETCHEDFRAME),
+    ControlRow(kSendWindowId, kRichEditClass, "", kAt.send, kPaneStyle | WS_TABSTOP),
+    ControlRow(kNameBoxId, "EDIT", "", kAt.name_box, kBoxStyle, kNameBoxLimit, kNameBoxTip),
+    ControlRow(kAddressBoxId, "EDIT", "", kAt.address_box, kBoxStyle, kAddressBoxLimit, kAddressBoxTip),
+    ControlRow(kNickBoxId, "EDIT", "", kAt.nick_box, kBoxStyle, kNickBoxLimit, kNickBoxTip),
+    ControlRow(kAddressPickerId, "COMBOBOX", "",
          {kAt.picker.left, kAt.picker.top, kAt.picker.width, kPickerListHeight},
          WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, kPickerTip),
-    Spec(kSendButtonId, "BUTTON", kSendButtonCaption, kAt.send_button, kButtonStyle, 0,
+    ControlRow(kSendButtonId, "BUTTON", kSendButtonCaption, kAt.send_button, kButtonStyle, 0,
          kSendButtonTip),
-    Spec(kQuickButtonFirstId + 0, "BUTTON", "", kAt.quick_buttons[0], kButtonStyle, 0,
+    ControlRow(kQuickButtonFirstId + 0, "BUTTON", "", kAt.quick_buttons[0], kButtonStyle, 0,
          kQuickButtonTips[0]),
-    Spec(kQuickButtonFirstId + 1, "BUTTON", "", kAt.quick_buttons[1], kButtonStyle, 0,
+    ControlRow(kQuickButtonFirstId + 1, "BUTTON", "", kAt.quick_buttons[1], kButtonStyle, 0,
          kQuickButtonTips[1]),
-    Spec(kQuickButtonFirstId + 2, "BUTTON", "", kAt.quick_buttons[2], kButtonStyle, 0,
+    ControlRow(kQuickButtonFirstId + 2, "BUTTON", "", kAt.quick_buttons[2], kButtonStyle, 0,
          kQuickButtonTips[2]),
-    Spec(kQuickButtonFirstId + 3, "BUTTON", "", kAt.quick_buttons[3], kButtonStyle, 0,
+    ControlRow(kQuickButtonFirstId + 3, "BUTTON", "", kAt.quick_buttons[3], kButtonStyle, 0,
          kQuickButtonTips[3]),
-    Spec(kQuickButtonFirstId + 4, "BUTTON", "", kAt.quick_buttons[4], kButtonStyle, 0,
+    ControlRow(kQuickButtonFirstId + 4, "BUTTON", "", kAt.quick_buttons[4], kButtonStyle, 0,
          kQuickButtonTips[4]),
 };
 
@@ -118,8 +118,8 @@ bool MainWindow::Create(const std::string& title) {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kMainControls) {
-        if (!CreateControl(window_, spec, tooltip_))
+    for (const ControlSpec& control_spec : kMainControls) {
+        if (!CreateControl(window_, control_spec, tooltip_))
             return false;
     }
     chat_ = GetDlgItem(window_, kChatWindowId);

@@ -64,8 +64,8 @@ bool AwayWindow::Create(HWND) {
     if (!window_)
         return false;
     HWND tooltip = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kAwayControls)
-        CreateControl(window_, spec, tooltip);
+    for (const ControlSpec& control_spec : kAwayControls)
+        CreateControl(window_, control_spec, tooltip);
     editor_ = GetDlgItem(window_, kAwayEditorId);
     return editor_ != nullptr;
 }

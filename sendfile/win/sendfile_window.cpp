@@ -82,8 +82,8 @@ bool SendfileWindow::Create() {
 
 bool SendfileWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kControls) {
-        if (!CreateControl(window_, spec, tooltip_))
+    for (const ControlSpec& control_spec : kControls) {
+        if (!CreateControl(window_, control_spec, tooltip_))
             return false;
     }
     log_ = GetDlgItem(window_, kLogId);

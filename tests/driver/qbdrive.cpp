@@ -142,33 +142,33 @@ class Command {
     }
     HWND Window(const std::string& title) const { return Window(title, options_.timeout); }
 
-    HWND Control(HWND window, const std::string& spec) const;
+    HWND Control(HWND window, const std::string& control_name) const;
     HWND Box(const std::string& who, DWORD timeout) const;
 
     const Options& options_;
     std::vector<std::string> args_;
 };
 
-HWND Command::Control(HWND window, const std::string& spec) const {
+HWND Command::Control(HWND window, const std::string& control_name) const {
     HWND control = nullptr;
-    if (spec == ".")
+    if (control_name == ".")
         return window;
-    if (spec.size() > 1 && spec[0] == '#') {
-        const auto id = Number(spec.substr(1));
+    if (control_name.size() > 1 && control_name[0] == '#') {
+        const auto id = Number(control_name.substr(1));
         if (!id)
-            Fail("bad control id: " + spec);
+            Fail("bad control id: " + control_name);
         control = driver::FindChildById(window, static_cast<int>(*id));
-    } else if (const size_t colon = spec.rfind(':');
-               colon != std::string::npos && Number(spec.substr(colon + 1))) {
-        control = driver::FindChildByClass(window, spec.substr(0, colon),
-                                           static_cast<int>(*Number(spec.substr(colon + 1))));
+    } else if (const size_t colon = control_name.rfind(':');
+               colon != std::string::npos && Number(control_name.substr(colon + 1))) {
+        control = driver::FindChildByClass(window, control_name.substr(0, colon),
+                                           static_cast<int>(*Number(control_name.substr(colon + 1))));
     } else {
-        control = driver::FindChildByCaption(window, spec);
+        control = driver::FindChildByCaption(window, control_name);
         if (!control)
-            control = driver::FindChildByClass(window, spec);
+            control = driver::FindChildByClass(window, control_name);
     }
     if (!control)
-        Fail("no control " + spec);
+        Fail("no control " + control_name);
     return control;
 }
 

@@ -70,8 +70,8 @@ bool RecorderWindow::Create(const std::string& program_folder) {
 bool RecorderWindow::CreateControls() {
     alerts_brush_ = CreateSolidBrush(kAlertsBackground);
     HWND tooltip = CreateTooltipControl(window_);
-    for (const ControlSpec& spec : kControls) {
-        if (!CreateControl(window_, spec, tooltip)) return false;
+    for (const ControlSpec& control_spec : kControls) {
+        if (!CreateControl(window_, control_spec, tooltip)) return false;
     }
     alerts_ = GetDlgItem(window_, kAlertsId);
     status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
