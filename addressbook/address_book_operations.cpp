@@ -9,23 +9,11 @@
 #include "addressbook/address_book_file.h"
 #include "addressbook/address_entry.h"
 #include "addressbook/texts.h"
+#include "common/busy_scope.h"
 #include "common/files.h"
 #include "common/text.h"
 
 namespace {
-
-// Holds the `BusyFlag` for one command. It is one flag, not a counter: the end of any command
-// clears it, whatever it was before.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 std::string Text(std::string_view text) { return std::string(text); }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/busy_scope.h"
+
 namespace messenger_core {
 
 inline std::string Text(std::string_view text) {
@@ -21,18 +23,5 @@ inline std::string PlainNumber(double value) {
     std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
-
-// Sets `BusyFlag` for a command's whole run. The flag is one switch, not a counter: the end of
-// any command clears it, whatever it was before.
-class BusyScope {
-  public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    bool& flag_;
-};
 
 }  // namespace messenger_core
