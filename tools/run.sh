@@ -16,7 +16,22 @@ declare -A titles=(
   [view]="Quibbly Photo View 1.1.02"
   [voicerec]="WAV R/P v1.0.03b - Quibbly suite"
   [bookedit]="QuibblyA.CFG Editor v2 - Quibbly suite"
+  [voxling164]="Voxling v1.64"
 )
+
+# The directory server is a native Linux program: built in the native tree beside the Windows
+# one and run here in the foreground (Ctrl+C ends it), keeping its files in the run folder.
+if [ "$program" = voxserver ]; then
+  native="$(dirname "$build")/native"
+  [ -f "$native/build.ninja" ] ||
+    cmake -S "$here/.." -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
+  cmake --build "$native" --target voxserver || exit 1
+  mkdir -p "$run_dir"
+  [ -f "$run_dir/voxservers.txt" ] || printf '127.0.0.1:11676\n' >"$run_dir/voxservers.txt"
+  echo "run: voxserver on UDP 11676 and HTTP 11680; files in $run_dir"
+  exec "$native/voxserver/voxserver" --accounts "$run_dir/voxserver-accounts.txt" \
+    --servers-file "$run_dir/voxservers.txt" --http 11680
+fi
 
 source "$here/wine-env.sh" "$build"
 mkdir -p "$run_dir"

@@ -160,6 +160,14 @@ std::string BuildLookupNotFound(uint8_t status) {
     return {Byte(static_cast<uint8_t>(Kind::kLookupReply)), Byte(status)};
 }
 
+std::string BuildLookupNotFound(uint8_t status, std::string_view name) {
+    std::string out = BuildLookupNotFound(status);
+    AppendIp(out, {});
+    AppendPort(out, 0);
+    AppendText(out, name);
+    return out;
+}
+
 std::string BuildConferenceList(const std::vector<ConferenceEntry>& entries) {
     std::string out{Byte(static_cast<uint8_t>(Kind::kConferenceList))};
     for (const ConferenceEntry& entry : entries) {
@@ -290,12 +298,12 @@ std::optional<ConferenceJoinDatagram> ParseConferenceJoin(std::string_view datag
     return join;
 }
 
-std::optional<RegisterDatagram> ParseRegister(std::string_view datagram) {
+std::optional<RegisterDatagram> ParseRegister(std::string_view datagram, size_t field) {
     RegisterDatagram registration;
     size_t used_identity = 0;
     size_t used_password = 0;
-    registration.identity = ReadText(datagram, 1, kNameField, &used_identity);
-    registration.password = ReadText(datagram, 1 + used_identity, kNameField, &used_password);
+    registration.identity = ReadText(datagram, 1, field, &used_identity);
+    registration.password = ReadText(datagram, 1 + used_identity, field, &used_password);
     const size_t at = 1 + used_identity + used_password;
     if (used_identity == 0 || used_password == 0 || datagram[at - 1] != '\0' ||
         datagram[1 + used_identity - 1] != '\0' || at + 6 > datagram.size())
@@ -303,6 +311,10 @@ std::optional<RegisterDatagram> ParseRegister(std::string_view datagram) {
     registration.local_ip = ReadIp(datagram, at);
     registration.port = ReadPort(datagram, at + 4);
     return registration;
+}
+
+std::string ParseLookup(std::string_view datagram) {
+    return ReadText(datagram, 1, datagram.size());
 }
 
 std::optional<int> ParseRegisterReply(std::string_view datagram) {

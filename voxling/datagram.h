@@ -79,6 +79,9 @@ std::string BuildRegisterReply(int8_t result);
 std::string BuildLookup(std::string_view name);
 std::string BuildLookupFound(const PeerAddress& address, std::string_view name);
 std::string BuildLookupNotFound(uint8_t status);
+// A not-found reply that still names what was asked (zero address and port before the name), for
+// a server that answers every Lookup with the asked name.
+std::string BuildLookupNotFound(uint8_t status, std::string_view name);
 
 struct ConferenceEntry {
     PeerAddress address;
@@ -144,7 +147,13 @@ struct RegisterDatagram {
     std::array<uint8_t, 4> local_ip{};
     uint16_t port = 0;
 };
-std::optional<RegisterDatagram> ParseRegister(std::string_view datagram);
+// Identity and password are cut to `field`; a server that must tell a too-long identity from a
+// full-length one passes a larger field.
+std::optional<RegisterDatagram> ParseRegister(std::string_view datagram, size_t field = kNameField);
+
+// The name a Lookup asks for, whole (up to its NUL or the datagram's end, never cut to a field),
+// so that the reply can carry it back byte for byte; empty for a Lookup without a name.
+std::string ParseLookup(std::string_view datagram);
 
 // The signed result byte of a RegisterReply.
 std::optional<int> ParseRegisterReply(std::string_view datagram);

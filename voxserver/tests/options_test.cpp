@@ -1,0 +1,98 @@
+// The command line: defaults, each option, and refusals with their texts.
+#include "voxserver/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace voxserver;
+
+TEST(OptionsTest, Defaults) {
+    const ParsedOptions parsed = ParseOptions({});
+    ASSERT_TRUE(parsed.options);
+    const Options& o = *parsed.options;
+    EXPECT_EQ(o.port, 11676);
+    EXPECT_FALSE(o.http_port);
+    EXPECT_EQ(o.servers_file, "");
+    EXPECT_EQ(o.directory.accounts_path, "voxserver-accounts.txt");
+    EXPECT_EQ(o.directory.limits.max_name, 99u);
+    EXPECT_EQ(o.directory.limits.max_password, 99u);
+    EXPECT_EQ(o.directory.limits.max_users, 100000u);
+    EXPECT_EQ(o.directory.limits.max_accounts, 200000u);
+    EXPECT_EQ(o.directory.limits.lifetime_ms, 180000u);
+    EXPECT_EQ(o.directory.rate_per_second, 20u);
+    EXPECT_EQ(o.directory.burst, 40u);
+    EXPECT_EQ(o.hash_cost.ops, 0u);  // libsodium's interactive limits
+    EXPECT_EQ(o.hash_cost.memory, 0u);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(OptionsTest, EveryOptionIsRead) {
+    const ParsedOptions parsed = ParseOptions(
+        {"--port",      "5000",  "--http",         "8080", "--servers-file", "list.txt",
+         "--accounts",  "a.txt", "--max-name",     "20",   "--max-password", "30",
+         "--max-users", "7",     "--max-accounts", "9",    "--lifetime",     "300",
+         "--rate",      "0",     "--burst",        "3",    "--argon-ops",    "2",
+         "--argon-mem", "65536", "--help"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const Options& o = *parsed.options;
+    EXPECT_EQ(o.port, 5000);
+    EXPECT_EQ(o.http_port, 8080);
+    EXPECT_EQ(o.servers_file, "list.txt");
+    EXPECT_EQ(o.directory.accounts_path, "a.txt");
+    EXPECT_EQ(o.directory.limits.max_name, 20u);
+    EXPECT_EQ(o.directory.limits.max_password, 30u);
+    EXPECT_EQ(o.directory.limits.max_users, 7u);
+    EXPECT_EQ(o.directory.limits.max_accounts, 9u);
+    EXPECT_EQ(o.directory.limits.lifetime_ms, 300000u);
+    EXPECT_EQ(o.directory.rate_per_second, 0u);
+    EXPECT_EQ(o.directory.burst, 3u);
+    EXPECT_EQ(o.hash_cost.ops, 2u);
+    EXPECT_EQ(o.hash_cost.memory, 65536u);
+    EXPECT_TRUE(o.help);
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown",
+         {"--colour", "red"},
+         "voxserver: unknown option --colour (see voxserver --help)"},
+        {"unknown last",
+         {"--verbose"},
+         "voxserver: unknown option --verbose (see voxserver --help)"},
+        {"value missing",
+         {"--port"},
+         "voxserver: a value is missing after --port (see voxserver --help)"},
+        {"port too big",
+         {"--port", "65536"},
+         "voxserver: not a valid value for --port (see voxserver --help)"},
+        {"negative",
+         {"--rate", "-1"},
+         "voxserver: not a valid value for --rate (see voxserver --help)"},
+        {"trailing text",
+         {"--lifetime", "60s"},
+         "voxserver: not a valid value for --lifetime (see voxserver --help)"},
+        {"zero users",
+         {"--max-users", "0"},
+         "voxserver: not a valid value for --max-users (see voxserver --help)"},
+        {"Argon2 below libsodium's minimum",
+         {"--argon-mem", "1024"},
+         "voxserver: not a valid value for --argon-mem (see voxserver --help)"},
+        {"empty accounts path",
+         {"--accounts", ""},
+         "voxserver: not a valid value for --accounts (see voxserver --help)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedOptions parsed = ParseOptions(c.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+}  // namespace
