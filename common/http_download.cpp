@@ -23,8 +23,9 @@ bool IsDigits(std::string_view text) {
     return true;
 }
 
-// "HTTP/1.0 200 OK" -> 200; nothing for any other form of line.
-std::optional<int> StatusOf(std::string_view line) {
+}  // namespace
+
+std::optional<int> HttpStatusOf(std::string_view line) {
     constexpr std::string_view kVersion = "HTTP/1.";
     if (line.size() < kVersion.size() + 5 || line.substr(0, kVersion.size()) != kVersion)
         return std::nullopt;
@@ -34,8 +35,6 @@ std::optional<int> StatusOf(std::string_view line) {
         return std::nullopt;
     return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
 }
-
-}  // namespace
 
 std::string HttpGetRequest(std::string_view path, std::string_view host) {
     std::string request = "GET ";
@@ -60,7 +59,7 @@ std::optional<HttpReply> ParseHttpReply(std::string_view download) {
         return std::nullopt;
     // The lines of the header, each without its CR LF; the status line first.
     const std::vector<std::string> lines = SplitCrLfLines(download.substr(0, end + kCrLf.size()));
-    const std::optional<int> status = StatusOf(lines.front());
+    const std::optional<int> status = HttpStatusOf(lines.front());
     if (!status)
         return std::nullopt;
     HttpReply reply;

@@ -24,6 +24,10 @@ struct HttpReply {
     std::string_view body;                   // everything after the empty line ending the header
 };
 
+// The status of an "HTTP/1.x nnn [text]" status line (without its CR LF): "HTTP/1.0 200 OK" ->
+// 200; nothing for any other form of line.
+std::optional<int> HttpStatusOf(std::string_view line);
+
 // The reply in `download`, or nothing when it does not start with an "HTTP/1.x nnn" status line
 // or its header never ends (CR LF CR LF), or it gives a Content-Length that is not a number or
 // two that differ.

@@ -33,6 +33,10 @@ public:
     // Binds to any local address; port 0 lets the system choose.
     bool Bind(uint16_t port);
 
+    // Asks for a receive buffer of `bytes` (SO_RCVBUF) so that bursts wait in the system while
+    // the reader is busy; the system may grant another size. False when refused.
+    bool SetReceiveBuffer(int bytes);
+
     // The port the socket is bound to; 0 when it is not bound or not open.
     uint16_t BoundPort() const;
 
@@ -41,6 +45,10 @@ public:
 
     // A select that does not wait. A closed socket is reported as nothing at all.
     Readiness Poll() const;
+
+    // Waits up to `timeout_ms` until a datagram (or an error report) is waiting: what was found
+    // then, writability not asked. A closed socket is reported as nothing at once.
+    Readiness WaitReadable(uint32_t timeout_ms) const;
 
     // Sends the whole datagram in one call; the bytes taken, or -1.
     int Send(std::string_view data);

@@ -70,6 +70,11 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool UdpSocket::SetReceiveBuffer(int bytes) {
+    if (!IsOpen()) return false;
+    return setsockopt(Fd(handle_), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
 uint16_t UdpSocket::BoundPort() const { return IsOpen() ? PortOf(Fd(handle_)) : 0; }
 
 bool UdpSocket::Connect(const std::string& address, uint16_t port) {
@@ -84,6 +89,15 @@ Readiness UdpSocket::Poll() const {
     const short events = PollEvents(Fd(handle_), POLLIN | POLLOUT, 0);
     r.readable = (events & POLLIN) != 0;
     r.writable = (events & POLLOUT) != 0;
+    r.error = (events & (POLLERR | POLLNVAL)) != 0;
+    return r;
+}
+
+Readiness UdpSocket::WaitReadable(uint32_t timeout_ms) const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const short events = PollEvents(Fd(handle_), POLLIN, static_cast<int>(timeout_ms));
+    r.readable = (events & POLLIN) != 0;
     r.error = (events & (POLLERR | POLLNVAL)) != 0;
     return r;
 }

@@ -93,6 +93,12 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool UdpSocket::SetReceiveBuffer(int bytes) {
+    if (!IsOpen()) return false;
+    return setsockopt(Sock(handle_), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),
+                      sizeof bytes) == 0;
+}
+
 uint16_t UdpSocket::BoundPort() const { return IsOpen() ? PortOf(Sock(handle_)) : 0; }
 
 bool UdpSocket::Connect(const std::string& address, uint16_t port) {
@@ -104,6 +110,25 @@ bool UdpSocket::Connect(const std::string& address, uint16_t port) {
 Readiness UdpSocket::Poll() const {
     if (!IsOpen()) return {};
     return SelectNow(Sock(handle_), true);
+}
+
+Readiness UdpSocket::WaitReadable(uint32_t timeout_ms) const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const SOCKET s = Sock(handle_);
+    fd_set readable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&failed);
+    FD_SET(s, &readable);
+    FD_SET(s, &failed);
+    timeval wait = TimeOut(timeout_ms);
+    if (select(0, &readable, nullptr, &failed, &wait) == SOCKET_ERROR) {
+        r.error = true;
+        return r;
+    }
+    r.readable = FD_ISSET(s, &readable) != 0;
+    r.error = FD_ISSET(s, &failed) != 0;
+    return r;
 }
 
 int UdpSocket::Send(std::string_view data) {

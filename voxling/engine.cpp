@@ -44,6 +44,10 @@ bool Engine::Start(const EngineSettings& settings) {
         socket_.Close();
         return false;
     }
+    // Neither is needed to work: a smaller buffer only loses more of a burst, and without the
+    // reports a vanished peer is found by its deadline instead.
+    socket_.SetReceiveBuffer(kReceiveBufferBytes);
+    ReportUnreachablePorts(socket_);
     running_ = true;
     send_thread_ = std::thread(&Engine::SendLoop, this);
     receive_thread_ = std::thread(&Engine::ReceiveLoop, this);
@@ -354,10 +358,12 @@ void Engine::SendToAll(std::string_view datagram) {
 void Engine::ReceiveLoop() {
     while (running_) {
         bool readable = false;
+        // Waiting in short steps lets Stop be noticed; a datagram ends the step at once.
         for (uint32_t waited = 0; running_ && waited < kReceiveWaitMs; waited += kPollStepMs) {
-            if ((readable = socket_.Poll().readable))
+            // A port-unreachable answer shows as an error on some systems: it is read too.
+            const net::Readiness ready = socket_.WaitReadable(kPollStepMs);
+            if ((readable = ready.readable || ready.error))
                 break;
-            Pause(kPollStepMs);
         }
         if (!running_)
             return;
@@ -370,21 +376,55 @@ void Engine::ReceiveLoop() {
             parties_.ForEachSink([](VoiceSink& sink) { sink.StartPlaying(); });
             continue;
         }
-        const auto received = ReceiveDatagram(socket_, kDatagramSize);
-        if (!received)
+        const UdpRead read = ReadDatagram(socket_, kDatagramSize);
+        if (read.status == UdpReadStatus::kNothing) {
+            Pause(kPollStepMs);  // a readiness that yields nothing must not spin this thread
             continue;
-        const auto from = PeerAddress::FromDotted(received->source_address, received->source_port);
+        }
+        const ReceivedDatagram& received = read.datagram;
+        const auto from = PeerAddress::FromDotted(received.source_address, received.source_port);
         if (!from)
             continue;
-        if (const auto server = Server();
-            server && *server == *from && OnServerDatagram(received->bytes))
+        const bool unreachable = read.status == UdpReadStatus::kPortUnreachable;
+        if (const auto server = Server(); server && *server == *from) {
+            if (unreachable) {
+                OnServerUnreachable();
+                continue;
+            }
+            if (OnServerDatagram(received.bytes))
+                continue;
+        }
+        if (unreachable) {
+            OnPortUnreachable(*from);
             continue;
-        received_.Count(received->bytes.size(), services_.clock->NowMs());
-        if (static_cast<uint8_t>(received->bytes[0]) >= kFirstControlByte)
-            Dispatch(received->bytes, *from);
+        }
+        received_.Count(received.bytes.size(), services_.clock->NowMs());
+        if (static_cast<uint8_t>(received.bytes[0]) >= kFirstControlByte)
+            Dispatch(received.bytes, *from);
         else
-            OnVoice(received->bytes, *from);
+            OnVoice(received.bytes, *from);
     }
+}
+
+void Engine::OnPortUnreachable(const PeerAddress& from) {
+    if (setup_.IsPeer(from))
+        setup_.Transition(CallState::kWaitingRemote, CallState::kUnableToAccept);
+    if (short_message_status_ == kSmWaiting) {
+        std::lock_guard lock(short_message_mutex_);
+        int waiting = kSmWaiting;
+        if (short_message_target_ == from)
+            short_message_status_.compare_exchange_strong(waiting, kSmUnreachable);
+    }
+    if (const auto party = parties_.Find(from)) {
+        RemoveParty(from);
+        CloseParty(*party, Notification::kPartyUnreachable, 0);
+    }
+}
+
+void Engine::OnServerUnreachable() {
+    // Ends a look-up's wait at once; the window puts the SV light out.
+    lookup_status_ = kLookupNotFound;
+    Raise(Notification::kRegistrationResult, kServerUnreachable);
 }
 
 void Engine::OnVoice(const std::string& datagram, const PeerAddress& from) {

@@ -41,6 +41,9 @@ inline constexpr int kInputBufferingMs = 500;
 inline constexpr int64_t kRegisterSpacingSeconds = 60;
 inline constexpr uint32_t kLookupWaitMs = 2000;
 inline constexpr int kLookupNotFound = 0xFFFF;
+inline constexpr int kReceiveBufferBytes = 128000;
+// The RegistrationResult argument when the server's host reported its port unreachable.
+inline constexpr int kServerUnreachable = -1;
 
 struct EngineSettings {
     std::string identity;  // at most 99 characters
@@ -135,6 +138,9 @@ class Engine {
     void OnCallReply(const std::string& datagram, const PeerAddress& from);
     void OnHangup(const std::string& datagram, const PeerAddress& from);
     void OnVoice(const std::string& datagram, const PeerAddress& from);
+    // `from`'s host answered an earlier datagram with "port unreachable".
+    void OnPortUnreachable(const PeerAddress& from);
+    void OnServerUnreachable();
     void RefuseCaller(const PeerAddress& to);
     void AcceptCall();
     void AddParty(const PeerAddress& address, const std::string& name, bool active);

@@ -40,6 +40,8 @@ int Player::Play(uint8_t codec_byte, std::string_view frames) {
     // Only whole frames: a peer's short datagram must not make us read past its end.
     for (size_t at = 0; at + codec->encoded_bytes <= frames.size(); at += codec->encoded_bytes) {
         const std::string pcm = decoder_->Convert(frames.substr(at, codec->encoded_bytes));
+        if (pcm.empty())
+            continue;  // a frame the codec refused is lost; the others still play
         std::vector<int16_t> samples(pcm.size() / 2);
         std::memcpy(samples.data(), pcm.data(), samples.size() * 2);
         if (WriteFrame(samples, SampleRate(codec_byte)) < 0)

@@ -34,7 +34,19 @@ int Recorder::StartCapture(uint8_t codec_byte, int buffering_ms) {
     encoder_ = std::move(encoder);
     pcm_bytes_ = codec->pcm_bytes;
     open_ = true;
+    if (in_->HasMixer())
+        in_->ApplyRecordLevel(source_line_type_, record_level_);
     return 0;
+}
+
+void Recorder::SetRecordLevel(uint32_t source_line_type, int level) {
+    if (!in_->HasMixer())
+        return;
+    source_line_type_ = source_line_type;
+    record_level_ = level;
+    std::lock_guard lock(mutex_);
+    if (open_)
+        in_->ApplyRecordLevel(source_line_type, level);
 }
 
 int Recorder::NextFrame(std::string& out) {
@@ -63,6 +75,8 @@ int Recorder::NextFrame(std::string& out) {
     std::string pcm(pcm_bytes_, '\0');
     std::memcpy(pcm.data(), samples->data(), pcm_bytes_);
     const std::string encoded = encoder_->Convert(pcm);
+    if (encoded.empty())
+        return kNoFrameYet;  // the codec failed on this frame: it is lost, not sent empty
     out += encoded;
     return static_cast<int>(encoded.size());
 }

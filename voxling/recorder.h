@@ -21,6 +21,10 @@ inline constexpr int kNoFrameYet = -1;
 inline constexpr int kInputSilent = -2;
 inline constexpr int kRecorderClosed = -3;
 
+// The mixer component type of a microphone input line (MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE).
+inline constexpr uint32_t kSourceMicrophone = 0x1003;
+inline constexpr int kDefaultRecordLevel = 500;  // 0-1000
+
 class Recorder {
   public:
     Recorder(std::unique_ptr<WaveIn> in, CodecFactory& codecs)
@@ -40,6 +44,9 @@ class Recorder {
     void SetInGain(bool on) { in_gain_ = on; }
     void SetDevice(int device) { device_ = device; }
     void SetThreshold(int db) { threshold_db_ = db; }
+    // Keeps the microphone line's level (0-1000) and applies it through the mixer now while
+    // capturing, else at the next StartCapture. Nothing at all on a system without a mixer.
+    void SetRecordLevel(uint32_t source_line_type, int level);
 
   private:
     std::unique_ptr<WaveIn> in_;
@@ -47,6 +54,8 @@ class Recorder {
     std::atomic<bool> in_gain_{false};
     std::atomic<int> device_{-1};
     std::atomic<int> threshold_db_{kThresholdOff};
+    std::atomic<uint32_t> source_line_type_{kSourceMicrophone};
+    std::atomic<int> record_level_{kDefaultRecordLevel};
 
     // Taking a frame and closing exclude each other, so the device never closes mid-frame.
     mutable std::mutex mutex_;

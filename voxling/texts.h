@@ -38,4 +38,7 @@ inline constexpr std::string_view kLogIncomingCallPort = "Incoming call from %s 
 inline constexpr std::string_view kLogMessage = "Message from %s (%s): %s";
 inline constexpr std::string_view kLogFileName = "Voxling.log";
 
+// HTTP: the request's User-Agent line, sent with every fetch of the server list and address.
+inline constexpr std::string_view kHttpUserAgentLine = "User-Agent: Voxling 1.64\r\n";
+
 }  // namespace voxling

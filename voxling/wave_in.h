@@ -20,6 +20,13 @@ class WaveIn {
     virtual void Requeue(size_t index) = 0;
     // Stops capturing and frees every buffer.
     virtual void Close() = 0;
+
+    // True when the system has a mixer at all; without one record levels are not even kept.
+    virtual bool HasMixer() { return false; }
+    // While open: sets the volume of the device's input line of mixer component type
+    // `source_line_type` to `level` (0-1000 of its range) and selects that line for recording.
+    // Failures leave the level as the system has it.
+    virtual void ApplyRecordLevel(uint32_t /*source_line_type*/, int /*level*/) {}
 };
 
 }  // namespace voxling

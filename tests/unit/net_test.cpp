@@ -91,6 +91,26 @@ TEST_F(NetTest, EmptyOrClosedSocketGivesNothingAtOnce) {
     EXPECT_FALSE(closed.readable || closed.writable || closed.error);
 }
 
+TEST_F(NetTest, UdpWaitReadableEndsWhenADatagramComes) {
+    ASSERT_NO_FATAL_FAILURE(OpenPair());
+    EXPECT_TRUE(receiver.SetReceiveBuffer(128000));
+    EXPECT_FALSE(receiver.WaitReadable(20).readable);  // nothing came within the wait
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sender.Send("x");
+    });
+    const net::Readiness ready = receiver.WaitReadable(5000);
+    later.join();
+    EXPECT_TRUE(ready.readable);
+    EXPECT_FALSE(ready.writable);  // not asked
+    EXPECT_EQ(receiver.Receive(10), "x");
+
+    receiver.Close();
+    const net::Readiness closed = receiver.WaitReadable(5000);
+    EXPECT_FALSE(closed.readable || closed.error);
+    EXPECT_FALSE(receiver.SetReceiveBuffer(128000));
+}
+
 TEST_F(NetTest, ClosedTargetPortCountsAsNothingReceived) {
     ASSERT_NO_FATAL_FAILURE(OpenPair());
     // The target goes away: the refusal that comes back must read as an empty socket.

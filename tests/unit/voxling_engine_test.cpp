@@ -350,12 +350,89 @@ TEST_F(VoxlingEngineTest, CodecFallback) {
         Side ann("Ann", AnswerMode::kAsk, ann_codecs), bob("Bob", AnswerMode::kAccept);
         bob.settings.codec_byte = kCodecG7231;
         ASSERT_TRUE(ann.Start() && bob.Start());
-        bob.engine->Parties().Add(*PeerAddress::FromDotted("127.0.0.1", 9), "other", true);
+        RawPeer other;  // a live socket: a closed port would be reported and the party dropped
+        bob.engine->Parties().Add(other.Address(), "other", true);
         ASSERT_EQ(ann.engine->Dial(bob.Address()), 0);
         EXPECT_EQ(ann.sink.WaitFor(N::kRemoteCodecUnsupported), 0);
         EXPECT_EQ(bob.sink.WaitFor(N::kPartyClosed), kHangupNoCodec);
         EXPECT_EQ(bob.engine->ClosedParty().name, "Ann");
     }
+}
+
+// A loopback port that nothing listens on (just closed), so the host answers "unreachable".
+uint16_t ClosedPort() {
+    net::UdpSocket socket;
+    socket.Open();
+    socket.Bind(0);
+    return socket.BoundPort();
+}
+
+// Whether this system tells an unconnected socket about a closed port at all: Linux (with
+// IP_RECVERR) and Windows do; Wine 8 reports it only on connected sockets. Natively it must.
+bool UnreachablePortsReported() {
+#ifndef _WIN32
+    return true;
+#endif
+    net::UdpSocket socket;
+    if (!socket.Open() || !socket.Bind(0) || !ReportUnreachablePorts(socket))
+        return false;
+    SendDatagramTo(socket, "127.0.0.1", ClosedPort(), "?");
+    for (int waited = 0; waited < 500; waited += 10) {
+        if (ReadDatagram(socket, kDatagramSize).status == UdpReadStatus::kPortUnreachable)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(VoxlingEngineTest, PortUnreachableEndsWhatWaitsOnThatPeer) {
+    if (!UnreachablePortsReported())
+        GTEST_SKIP() << "this system does not report closed ports to unconnected sockets";
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, const std::string& closed)> provoke;
+        N expected;
+        int argument;
+    };
+    const Case cases[] = {
+        {"outgoing call", [](Engine& e, const std::string& to) { EXPECT_EQ(e.Dial(to), 0); },
+         N::kNotActive, 0},
+        {"short message",
+         [](Engine& e, const std::string& to) { EXPECT_EQ(e.SendShortMessage(to, "hi"), 0); },
+         N::kNotActive, 0},
+        {"directory server", [](Engine& e, const std::string& to) { EXPECT_TRUE(e.SetServer(to)); },
+         N::kRegistrationResult, kServerUnreachable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Side ann("Ann");
+        ASSERT_TRUE(ann.Start());
+        c.provoke(*ann.engine, "127.0.0.1:" + std::to_string(ClosedPort()));
+        // Well before the five unanswered tries would give NoAnswer.
+        EXPECT_EQ(ann.sink.WaitFor(c.expected, 4000), c.argument);
+        EXPECT_FALSE(ann.sink.Saw(N::kNoAnswer));
+        EXPECT_TRUE(WaitUntil([&] { return ann.engine->State() == CallState::kIdle; }));
+    }
+}
+
+TEST_F(VoxlingEngineTest, PartyWhosePortClosedIsDropped) {
+    if (!UnreachablePortsReported())
+        GTEST_SKIP() << "this system does not report closed ports to unconnected sockets";
+    Side ann("Ann"), bob("Bob", AnswerMode::kAccept);
+    ASSERT_TRUE(ann.Start() && bob.Start());
+    RawPeer stays;
+    ann.engine->Parties().Add(stays.Address(), "stays", true);
+    ASSERT_EQ(ann.engine->Dial(bob.Address()), 0);
+    ASSERT_EQ(ann.sink.WaitFor(N::kCallConnected), 0);
+    const PeerAddress bob_address = bob.Peer();
+    bob.engine->Stop();  // gone without a Hangup: the next KeepAlive meets a closed port
+
+    EXPECT_EQ(ann.sink.WaitFor(N::kPartyUnreachable), 0);
+    EXPECT_EQ(ann.engine->ClosedParty().name, "Bob");
+    EXPECT_EQ(ann.engine->ClosedParty().address, bob_address);
+    EXPECT_TRUE(WaitUntil([&] { return ann.engine->Parties().Count() == 1; }));
+    EXPECT_TRUE(ann.engine->Parties().Contains(stays.Address()));
+    EXPECT_EQ(ann.sink.Count(N::kPartyUnreachable), 1);
 }
 
 TEST_F(VoxlingEngineTest, LostAcceptAckFailsTheIncomingCall) {

@@ -106,4 +106,39 @@ TEST_F(VoxlingRecorderTest, InGainReachesTheEncoder) {
     EXPECT_EQ(recorder.NextFrame(out), -3);
 }
 
+TEST_F(VoxlingRecorderTest, RecordLevelGoesToTheMixerWhileCapturing) {
+    using Levels = std::vector<std::pair<uint32_t, int>>;
+    struct Case {
+        const char* name;
+        bool has_mixer;
+        Levels before_start;  // applied by SetRecordLevel while closed: never
+        Levels at_start;      // the kept level, applied when capture starts
+        Levels while_open;    // SetRecordLevel(mic, 800) while capturing
+    };
+    const Case cases[] = {
+        {"no mixer: nothing kept or applied", false, {}, {}, {}},
+        {"mixer", true, {}, {{kSourceMicrophone, 300}}, {{kSourceMicrophone, 800}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<FakeWaveInLog>();
+        log->has_mixer = c.has_mixer;
+        Recorder r(std::make_unique<FakeWaveIn>(log), codecs);
+        r.SetRecordLevel(kSourceMicrophone, 300);
+        EXPECT_EQ(log->record_levels, c.before_start);
+        ASSERT_EQ(r.StartCapture(kCodecGsm610, 500), 0);
+        EXPECT_EQ(log->record_levels, c.at_start);
+        log->record_levels.clear();
+        r.SetRecordLevel(kSourceMicrophone, 800);
+        EXPECT_EQ(log->record_levels, c.while_open);
+    }
+}
+
+TEST_F(VoxlingRecorderTest, DefaultRecordLevelAppliedAtStart) {
+    log->has_mixer = true;
+    ASSERT_EQ(recorder.StartCapture(kCodecGsm610, 500), 0);
+    EXPECT_EQ(log->record_levels,
+              (std::vector<std::pair<uint32_t, int>>{{kSourceMicrophone, kDefaultRecordLevel}}));
+}
+
 }  // namespace

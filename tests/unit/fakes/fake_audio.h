@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "voxling/codec.h"
@@ -131,6 +132,8 @@ struct FakeWaveInLog {
     size_t buffer_count = 0;
     int closes = 0;
     bool fail_open = false;
+    bool has_mixer = false;
+    std::vector<std::pair<uint32_t, int>> record_levels;  // every level applied to the mixer
 };
 
 class FakeWaveIn final : public voxling::WaveIn {
@@ -156,6 +159,14 @@ class FakeWaveIn final : public voxling::WaveIn {
     void Close() override {
         std::lock_guard lock(log_->mutex);
         ++log_->closes;
+    }
+    bool HasMixer() override {
+        std::lock_guard lock(log_->mutex);
+        return log_->has_mixer;
+    }
+    void ApplyRecordLevel(uint32_t source_line_type, int level) override {
+        std::lock_guard lock(log_->mutex);
+        log_->record_levels.emplace_back(source_line_type, level);
     }
 
   private:
