@@ -3,7 +3,7 @@
 
 #include "common/files.h"
 #include "common/line_split.h"
-#include "ipkeep/password_line.h"
+#include "common/secret_protector.h"
 #include "ipkeep/texts.h"
 
 using namespace ipkeep;

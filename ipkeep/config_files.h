@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ipkeep/secret_protector.h"
+#include "common/secret_protector.h"
 
 // "IP_KEEP_P.cfg": line 1 the provider mode, line 2 the WAN-IP box. The mode is kept as read:
 // only "DNS" and "NOIP" select a provider, and any other text is written back unchanged.

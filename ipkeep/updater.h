@@ -12,7 +12,7 @@
 #include "common/net.h"
 #include "common/services.h"
 #include "ipkeep/config_files.h"
-#include "ipkeep/secret_protector.h"
+#include "common/secret_protector.h"
 #include "ipkeep/updater_view.h"
 
 inline constexpr uint16_t kUpdatePort = 80;             // the provider's port when none is typed

@@ -6,6 +6,7 @@
 #   th_run a CMD...  run a command on host a, in its namespace and prefix
 #   th_wine a ARGS   wine ARGS on host a;  th_drive a ARGS   qbdrive.exe ARGS on host a
 #   th_down          end everything (also on exit)
+#   th_check NAME COMMAND...   one line per check;  th_summary   the counts, false on a failure
 # Host folders: $TH_DIR/a and $TH_DIR/b (Unix paths); the address servers' ports are written to
 # QuibblyHosts.ini in each folder.
 
@@ -81,4 +82,15 @@ th_down() {
   done
   rm -rf "$TH_DIR"
   return 0
+}
+
+th_checks=0 th_failures=0
+th_check() {
+  th_checks=$((th_checks + 1))
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; th_failures=$((th_failures + 1)); fi
+}
+th_contains() { [[ "$1" == *"$2"* ]]; }
+th_summary() {
+  echo "$((th_checks - th_failures)) passed, $th_failures failed"
+  [ "$th_failures" -eq 0 ]
 }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/clock.h"
-#include "ipkeep/secret_protector.h"
+#include "common/secret_protector.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fakes/fake_updater_view.h"
 #include "fakes/temp_folder.h"
 #include "ipkeep/config_files.h"
-#include "ipkeep/password_line.h"
+#include "common/secret_protector.h"
 #include "ipkeep/updater.h"
 
 namespace {

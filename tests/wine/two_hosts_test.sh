@@ -11,12 +11,6 @@ fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/two-hosts.sh" "${1:?build folder}"
 title="Quibbly v6.04 - Serverless Popup Messenger 2012"
-failures=0 checks=0
-check() {  # check NAME COMMAND...: one line per check, and the count of failures
-  checks=$((checks + 1))
-  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-contains() { [[ "$1" == *"$2"* ]]; }
 
 th_up || exit 1
 declare -A name=([a]=Ann [b]=Bob) other=([a]=b [b]=a)
@@ -32,12 +26,12 @@ done
 for host in a b; do
   th_drive "$host" --timeout 30000 wait-window "$title" >/dev/null
   for _ in $(seq 1 60); do
-    contains "$(th_drive "$host" status "$title")" " active on P54538" && break
+    th_contains "$(th_drive "$host" status "$title")" " active on P54538" && break
     sleep 0.5
   done
   chat=$(th_drive "$host" get-text "$title" '#101')
-  check "host $host learns its address" contains "$chat" "Your WAN IP is: ${TH_ADDRESS[$host]}"
-  check "host $host opens its sockets" contains "$(th_drive "$host" status "$title")" \
+  th_check "host $host learns its address" th_contains "$chat" "Your WAN IP is: ${TH_ADDRESS[$host]}"
+  th_check "host $host opens its sockets" th_contains "$(th_drive "$host" status "$title")" \
     "active on P54538 and S_"
 done
 # Waits up to 10 s for a control's text (or the status bar: CONTROL "status") to hold TEXT.
@@ -46,7 +40,7 @@ wait_for() {
   for _ in $(seq 1 40); do
     if [ "$control" = status ]; then got=$(th_drive "$host" status "$title")
     else got=$(th_drive "$host" get-text "$title" "$control"); fi
-    contains "$got" "$text" && return 0
+    th_contains "$got" "$text" && return 0
     sleep 0.25
   done
   echo "  (host $host $control: $got)"
@@ -58,22 +52,21 @@ send() {  # send HOST TEXT: type into the send window and press Send
 }
 
 send a "hello Bob"
-check "Bob reads Ann's message" wait_for b '#101' "<Ann> hello Bob"
-check "Ann sees the echo with its time" wait_for a status "ECHO from  <Bob> at IP 198.18.0.2 in RTT of "
-check "Bob's first user button is Ann" wait_for b '#110' "<Ann>"
+th_check "Bob reads Ann's message" wait_for b '#101' "<Ann> hello Bob"
+th_check "Ann sees the echo with its time" wait_for a status "ECHO from  <Bob> at IP 198.18.0.2 in RTT of "
+th_check "Bob's first user button is Ann" wait_for b '#110' "<Ann>"
 send b "hello Ann"
-check "Ann reads Bob's answer" wait_for a '#101' "<Bob> hello Ann"
+th_check "Ann reads Bob's answer" wait_for a '#101' "<Bob> hello Ann"
 
 for host in a b; do th_drive "$host" --post menu "$title" "&Tools" "&Encrypt is Off" >/dev/null; done
-check "encryption on at a" wait_for a status "Encryption is ON"
-check "encryption on at b" wait_for b status "Encryption is ON"
+th_check "encryption on at a" wait_for a status "Encryption is ON"
+th_check "encryption on at b" wait_for b status "Encryption is ON"
 send a "secret words"
-check "Bob reads the enciphered message" wait_for b '#101' "<Ann> secret words"
-check "Ann sees the enciphered echo" wait_for a '#101' "secret words"
+th_check "Bob reads the enciphered message" wait_for b '#101' "<Ann> secret words"
+th_check "Ann sees the enciphered echo" wait_for a '#101' "secret words"
 
 if [ -n "${QB_SCREENSHOT_DIR:-}" ]; then
   th_drive a screenshot "$title" "$QB_SCREENSHOT_DIR/two-hosts-a.png" >/dev/null
 fi
 for host in a b; do th_drive "$host" kill "$title" >/dev/null; done
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+th_summary

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ipkeep/secret_protector.h"
+#include "common/secret_protector.h"
 
 class FakeSecretProtector final : public SecretProtector {
   public:

@@ -1,5 +1,5 @@
-// The password line of an account file: protected for the current user, in a marked text form.
-#include "ipkeep/password_line.h"
+// The marked text form of a protected password.
+#include "common/secret_protector.h"
 
 #include "common/base64.h"
 

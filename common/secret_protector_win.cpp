@@ -3,7 +3,7 @@
 // wincrypt.h needs windows.h before it.
 #include <wincrypt.h>
 
-#include "ipkeep/secret_protector.h"
+#include "common/secret_protector.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class UserProtector final : public SecretProtector {
     std::optional<std::string> Protect(std::string_view secret) override {
         DATA_BLOB in = InputOf(secret);
         LocalBlob out;
-        // No prompt may ever appear: the updater also saves when it closes unattended.
+        // No prompt may ever appear: programs also save when they close unattended.
         if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                               &out.blob)) {
             return std::nullopt;
