@@ -1,28 +1,15 @@
 // The conversation kept in files: the screen file and its roll-over, per-user logs, saving and
 // showing the chat, Auto Record, the user-logs switch and Buffer1.
-#include <algorithm>
-
 #include "addressbook/address_entry.h"
 #include "common/files.h"
 #include "common/line_split.h"
 #include "common/text.h"
 #include "messenger/core_helpers.h"
+#include "messenger/log_file_name.h"
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
 using namespace messenger_core;
-
-namespace {
-
-// A nickname as the name of its log file.
-std::string SafeFileName(std::string name) {
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return kNicknameUnsafe.find(c) != std::string_view::npos; }, ' ');
-    return name;
-}
-
-}  // namespace
 
 std::string Messenger::DateAtTime(std::string_view lead) {
     const LocalTime now = clock_.Now();
@@ -38,8 +25,9 @@ void Messenger::AutoRecordLine(const std::string& text) {
     // A log that cannot be written is not worth interrupting the conversation for.
     files::Append(state_.program_folder + Text(kScreenFile), line);
     if (state_.user_logs) {
-        const std::string name = SafeFileName(EntryNickname(state_.address_book.CurrentText()));
-        files::Append(state_.current_folder + name + Text(kUserLogEnd), line);
+        // The nickname came from a peer: it names an ordinary file here, nothing else.
+        const std::string name = LogFileName(EntryNickname(state_.address_book.CurrentText()));
+        files::Append(state_.current_folder + name, line);
     }
 }
 

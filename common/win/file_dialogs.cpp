@@ -1,8 +1,10 @@
-// The common dialogs that pick an existing file or a folder.
+// The common dialogs that pick an existing file, a file to write, or a folder.
 #include "common/win/file_dialogs.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,11 +17,12 @@ int CALLBACK SelectOnOpen(HWND browser, UINT message, LPARAM, LPARAM folder) {
     return 0;
 }
 
-}  // namespace
-
-std::optional<std::string> ChooseFileToOpen(HWND owner, const std::string& title,
-                                            const char* filters, const std::string& folder) {
+// The open or save dialog with `file_name` offered: the chosen path, or nothing when cancelled.
+std::optional<std::string> RunFileDialog(bool save, HWND owner, const std::string& title,
+                                         const std::string& file_name, const char* filters,
+                                         const std::string& folder, DWORD flags) {
     std::string path(kPathRoom, '\0');
+    file_name.copy(path.data(), std::min<size_t>(file_name.size(), kPathRoom - 1));
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -29,11 +32,26 @@ std::optional<std::string> ChooseFileToOpen(HWND owner, const std::string& title
     dialog.nMaxFile = kPathRoom;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_LONGNAMES | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&dialog))
+    dialog.Flags = flags | OFN_LONGNAMES | OFN_EXPLORER;
+    if (!(save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)))
         return std::nullopt;
     path.resize(path.find('\0'));
     return path;
+}
+
+}  // namespace
+
+std::optional<std::string> ChooseFileToOpen(HWND owner, const std::string& title,
+                                            const char* filters, const std::string& folder) {
+    return RunFileDialog(false, owner, title, {}, filters, folder,
+                         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+}
+
+std::optional<std::string> ChooseFileToSave(HWND owner, const std::string& title,
+                                            const std::string& file_name, const char* filters,
+                                            const std::string& folder) {
+    return RunFileDialog(true, owner, title, file_name, filters, folder,
+                         OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT);
 }
 
 std::optional<std::string> ChooseFolder(HWND owner, const std::string& title,

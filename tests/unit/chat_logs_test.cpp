@@ -48,6 +48,7 @@ TEST_F(ChatLogsTest, RecordLinesGoToScreenFileAndNicknameLog) {
     const Case cases[] = {
         {"plain nickname", "127.0.0.1      <Ann>", true, false, "Ann.TXT"},
         {"unsafe characters", "127.0.0.1      <a/b:c?>", true, false, "a b c .TXT"},
+        {"a device's name", "127.0.0.1      <con>", true, false, "_con.TXT"},
         {"skip a line", "127.0.0.1      <Bo>", true, true, "Bo.TXT"},
         {"user logs off", "127.0.0.1      <Cy>", false, false, nullptr},
     };

@@ -2,6 +2,7 @@
 // and lets a pause move a fake clock.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,68 @@ class FakeMessengerView final : public MessengerView {
     void SetMinimiseToTray(bool to_tray) override;
     void SetIconNumber(int number) override;
     void SetStockSendFont() override;
+
+    // Save as, Open file, printing, find, fonts and colours: the dialogs answer from the
+    // fields below; everything done is recorded.
+    std::optional<std::string> ChooseSaveAsFile(const std::string& folder) override {
+        Record("save dialog in " + folder);
+        return save_as_choice;
+    }
+    std::optional<std::string> ChooseFileToOpen() override {
+        Record("open dialog");
+        return open_choice;
+    }
+    std::optional<int> ChoosePrinter() override {
+        Record("print dialog");
+        return printer_dpi;
+    }
+    void Print(const PrintJob& job) override {
+        printed.push_back(job);
+        Record("print");
+    }
+    void HideChatSelection(bool hide) override {
+        Record(hide ? "chat selection hidden" : "chat selection shown");
+    }
+    void SelectChatText(std::optional<size_t> start, size_t length) override {
+        chat_selected = start ? std::optional(std::make_pair(*start, length)) : std::nullopt;
+        Record("chat selected");
+    }
+    std::optional<PaneStyle> ChooseChatFont(const PaneStyle& current) override {
+        font_dialog_start = current;
+        Record("font dialog");
+        return font_choice;
+    }
+    std::optional<uint32_t> ChooseColour(uint32_t current,
+                                         const std::array<uint32_t, 16>& custom) override {
+        colour_dialog_start = current;
+        custom_colours = custom;
+        Record("colour dialog");
+        return colour_choice;
+    }
+    void ApplyPaneStyle(const PaneStyle& style) override {
+        pane_style = style;
+        Record("pane style");
+    }
+    void SetPaneBackground(uint32_t colour) override {
+        pane_background = colour;
+        Record("pane background");
+    }
+    void PlaceSendCaret(bool at_start) override {
+        Record(at_start ? "send caret to start" : "send caret to end");
+    }
+
+    std::optional<std::string> save_as_choice;  // nothing: the dialog is cancelled
+    std::optional<std::string> open_choice;
+    std::optional<int> printer_dpi;  // nothing: cancelled or no printer
+    std::vector<PrintJob> printed;
+    std::optional<std::pair<size_t, size_t>> chat_selected;  // start, length
+    std::optional<PaneStyle> font_choice;
+    std::optional<PaneStyle> font_dialog_start;
+    std::optional<uint32_t> colour_choice;
+    std::optional<uint32_t> colour_dialog_start;
+    std::array<uint32_t, 16> custom_colours{};
+    std::optional<PaneStyle> pane_style;
+    std::optional<uint32_t> pane_background;
 
     // Every chat line as inserted (line ends included), and the chat window's whole text.
     std::vector<std::string> chat_inserts;
