@@ -21,6 +21,7 @@
 #include "common/wan_address.h"
 #include "messenger/messenger_state.h"
 #include "messenger/messenger_view.h"
+#include "messenger/run_at_start.h"
 
 inline constexpr uint32_t kBeepFrequency = 400;  // Hz, the error beep
 inline constexpr uint32_t kBeepMs = 500;
@@ -54,6 +55,10 @@ struct MessengerHooks {
     // Host-name look-ups of "Resolve FQ&DN" and of sends to host-name entries. Default
     // SystemHostResolver().
     HostResolver* resolver = nullptr;
+
+    // "Run &Options": the Run key of the registry, created when missing, else opened for reading
+    // and writing; nothing when neither works. Default: nothing (no registry).
+    std::function<std::unique_ptr<RunAtStartKey>()> open_run_key;
 };
 
 // What the end of start-up tells the front end.
@@ -303,6 +308,32 @@ class Messenger {
     void WebLookUp(WebLookUpKind kind);
     // "Do IP &WHOIS": the picked entry's address field at the tracing service.
     void AddressLookUp();
+
+    // ---- Save as and Open file (chat_files.cpp). ----
+
+    // "&Save as": the chat window's text into a file the user picks.
+    void SaveChatAs();
+    // "&Open File": a file the user picks in place of the chat window's text.
+    void OpenFileIntoChat();
+
+    // ---- Printing, find, fonts and colours (printing.cpp, find.cpp, pane_commands.cpp). ----
+
+    // "&Print Chat": the chat wrapped to 80 columns, each page its own print job.
+    void PrintChat();
+    // "&Find" and F8: the send window's text as a whole word in the chat, ignoring case.
+    void Find();
+    // "Find &Next" and F9.
+    void FindNext();
+    // "&Font Set": the font and text colour of both panes.
+    void FontSet();
+    // "&Color Set": the background colour of both panes.
+    void ColourSet();
+
+    // ---- Run at Windows start (run_at_start.cpp). ----
+
+    // "Run &Options": adds the registry value that starts the messenger with Windows, or
+    // removes it, after asking.
+    void RunOptions();
 
     // ---- Backups (backup.cpp). ----
 

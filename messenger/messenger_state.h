@@ -10,6 +10,7 @@
 #include "common/services.h"
 #include "messenger/datagram.h"
 #include "messenger/settings.h"
+#include "messenger/text_search.h"
 #include "messenger/user_buttons.h"
 
 // The message port `P1` and the echo port `P2`. Held as plain integers, as the settings file and
@@ -115,6 +116,8 @@ struct MessengerState {
     MessengerSockets sockets;
 
     ConversationState conversation;
+    // What Find left for Find next.
+    FindState find;
     AwayState away;
     UserButtons user_buttons;
 

@@ -3,6 +3,7 @@
 // FakeMessengerView. Every method is called on the window thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,8 @@
 
 #include "addressbook/address_book_view.h"
 #include "messenger/menu_command.h"
+#include "messenger/pane_style.h"
+#include "messenger/print_layout.h"
 #include "messenger/settings.h"
 
 class MessengerView : public AddressBookView {
@@ -180,6 +183,42 @@ class MessengerView : public AddressBookView {
 
     // The window's small and large icon, and the tray icon, of icon number `number` (1 to 4).
     virtual void SetIconNumber(int number) = 0;
+
+    // ---- Save as, Open file, printing, find, fonts and colours. ----
+
+    // The save dialog ("Quibbly Save File Browser", "c_dialog.txt" offered, starting in
+    // `folder`, text and all-files filters, asking before overwriting or creating a file): the
+    // chosen full path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseSaveAsFile(const std::string& folder) = 0;
+    // The open dialog ("Quibbly Select File to Open", the same filters, the file must exist).
+    virtual std::optional<std::string> ChooseFileToOpen() = 0;
+
+    // The print dialog: the chosen printer's vertical resolution in dots per inch (0 when it
+    // does not tell), or nothing when it was cancelled or there is no printer.
+    virtual std::optional<int> ChoosePrinter() = 0;
+    // Prints every page of `job` as a document of its own: the first on the printer just
+    // chosen, the others on the default printer. Printing errors go unnoticed.
+    virtual void Print(const PrintJob& job) = 0;
+
+    // Hides the `ChatWindow`'s selection (true) or shows it again.
+    virtual void HideChatSelection(bool hide) = 0;
+    // Selects `length` characters of the `ChatWindow` from `start` (a position in
+    // `ChatWindowText`, CR LF counted as two) and scrolls them into view; nothing: no selection.
+    virtual void SelectChatText(std::optional<size_t> start, size_t length) = 0;
+
+    // The font dialog (screen and printer fonts, effects, existing fonts only) started from
+    // `current`: the chosen face, height, weight, italic and text colour (its background is
+    // `current`'s), or nothing when cancelled.
+    virtual std::optional<PaneStyle> ChooseChatFont(const PaneStyle& current) = 0;
+    // The colour dialog started from `current`, with `custom` as its 16 custom colours.
+    virtual std::optional<uint32_t> ChooseColour(uint32_t current,
+                                                 const std::array<uint32_t, 16>& custom) = 0;
+    // Both rich-text windows in `style`: font, text colour of their whole text, background.
+    virtual void ApplyPaneStyle(const PaneStyle& style) = 0;
+    // Both rich-text windows' background alone.
+    virtual void SetPaneBackground(uint32_t colour) = 0;
+    // The `SendWindow`'s caret to the start (true) or the end of its text.
+    virtual void PlaceSendCaret(bool at_start) = 0;
 
     // `WaitSeconds`: returns after `seconds` have passed, handling window messages meanwhile
     // (so every user command runs inside such a wait), sleeping no more than 0.04 s at a time.

@@ -380,3 +380,82 @@ inline constexpr std::string_view kHotkeysLines[] = {
     "Use ENTER to Send",
     "Alt+Enter to add CRLF",
 };
+
+// The upgrade check ("&UpGrade").
+inline constexpr std::string_view kUpgradeHelperFile = "upgrade.exe";
+inline constexpr std::string_view kUpgradeDownloadFile = "quibbly.upg";
+inline constexpr std::string_view kUpgradeChecking = "Now Checking for upgrade - please standby!";
+inline constexpr std::string_view kUpgradeSocketFailed = "Could not access Network Socket";
+inline constexpr std::string_view kUpgradeConnectTryLead = "Connect try # ";
+inline constexpr std::string_view kUpgradeConnectFailed =
+    "Could not establish a connection - Aborting";
+inline constexpr std::string_view kUpgradeBytesLead = "Bytes Recv ";
+inline constexpr std::string_view kUpgradeSecondsToGo = " Sec to go: ";
+inline constexpr std::string_view kUpgradeDownloadedLead = "Downloaded ";
+inline constexpr std::string_view kUpgradeDownloadedEnd = " bytes\r\n";
+inline constexpr std::string_view kUpgradeReceivedLead = "Received - ";
+inline constexpr std::string_view kUpgradeReceivedEnd = " bytes";
+inline constexpr std::string_view kUpgradeMostRecent = "Your version is the most recent!";
+inline constexpr std::string_view kUpgradeHelperMissing =
+    "upgrade.exe is missing!\r\nYou will have to do a manual upgrade.\r\nSee RAREZE.TXT for HOW";
+inline constexpr std::string_view kUpgradeHelperWriteFailed =
+    "Could not write upgrade.exe - Aborting";
+inline constexpr std::string_view kUpgradeDownloadWriteFailed =
+    "Could not write quibbly.upg - Aborting";
+// Why a download that differs from the running program was not handed over.
+inline constexpr std::string_view kUpgradeRefusedNoReply =
+    "Upgrade refused - no reply from the upgrade server";
+inline constexpr std::string_view kUpgradeRefusedBadStatus =
+    "Upgrade refused - the upgrade server did not send the program";
+inline constexpr std::string_view kUpgradeRefusedTruncated =
+    "Upgrade refused - the download is incomplete";
+inline constexpr std::string_view kUpgradeRefusedNotAProgram =
+    "Upgrade refused - the download is not a Windows program";
+inline constexpr std::string_view kUpgradeRefusedNoSignature =
+    "Upgrade refused - the download has no signature";
+inline constexpr std::string_view kUpgradeRefusedBadSignature =
+    "Upgrade refused - the download's signature is not genuine";
+
+// Save as and Open file.
+inline constexpr std::string_view kSaveAsTitle = "Quibbly Save File Browser";
+inline constexpr std::string_view kSaveAsFileName = "c_dialog.txt";
+inline constexpr std::string_view kOpenFileTitle = "Quibbly Select File to Open";
+// Pairs of name and pattern for the file dialogs, each ended by a NUL, the list by a second.
+inline constexpr char kTextFileFilters[] = "Text Files\0*.TXT;*.CFG\0All Files\0*.*\0";
+inline constexpr std::string_view kSaveCanceled = "Save File Canceled";
+inline constexpr std::string_view kOpenedLead = "Opened ";
+inline constexpr std::string_view kOpenCanceled = "Open File Canceled";
+
+// Printing.
+inline constexpr std::string_view kNothingToPrint = "Job Cancelled - Nothing to Print";
+inline constexpr std::string_view kPrinting = "Printing.....";
+inline constexpr std::string_view kPrintMethodCaption = "Print method";
+inline constexpr std::string_view kPrintMethodQuestion =
+    "CAUTION: If you have NO Printer - Click Cancel NOW\r\n"
+    "OR To Print Double Spaced - click YES -or- click NO";
+inline constexpr std::string_view kPrintCanceled = "Print Job Canceled";
+inline constexpr std::string_view kNoPrinter = "No Printer Found or Canceled";
+inline constexpr std::string_view kPrintSent = "Text Sent to Print Que";
+inline constexpr std::string_view kPrintDocumentName = "Text document";
+
+// Find, fonts and colours.
+inline constexpr std::string_view kNothingToFind = "Nothing to Find!";
+inline constexpr std::string_view kEnterTextToFind = "Enter Text to Find\r\nin Send Window";
+inline constexpr std::string_view kNothingFound = "Nothing Found!";
+inline constexpr std::string_view kTextFound = "Text Found!";
+inline constexpr std::string_view kEndOfSearch = "End of Search!";
+inline constexpr std::string_view kFontCancelled = "Font change cancelled!";
+inline constexpr std::string_view kColourCancelled = "BGC change Canceled";
+
+// Run at Windows start.
+inline constexpr std::string_view kRunKeyPath =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+inline constexpr std::string_view kRunValueName = "QUIBBLY";
+inline constexpr std::string_view kRunKeyError = "Error Opening Run Key";
+// Shown when the registry refuses the change, instead of claiming it was made.
+inline constexpr std::string_view kRunKeyWriteError = "Error Writing Run Key";
+inline constexpr std::string_view kRunOptionsCaption = "Quibbly Start Options";
+inline constexpr std::string_view kRunOnStartQuestion = "Make Quibbly Run on Win Start?";
+inline constexpr std::string_view kStopRunQuestion = "Stop Run on Win Start?";
+inline constexpr std::string_view kRunsOnStart = "Quibbly will Run on Windows Start";
+inline constexpr std::string_view kNotRunOnStart = "Quibbly will not Run on Windows Start";

@@ -94,6 +94,14 @@ class MainWindow {
     void ApplyPaneStyle(const std::string& face, int height, int weight, int italic,
                         uint32_t background, uint32_t text_colour);
     void SetOnTop(bool on);
+    // Find's marking in the chat window: hiding the selection, and selecting `length`
+    // characters from `start` (a position in `ChatText`) scrolled into view, or none.
+    void HideChatSelection(bool hide);
+    void SelectChatText(std::optional<size_t> start, size_t length);
+    // Both panes' background alone.
+    void SetPaneBackground(uint32_t colour);
+    // The send window's caret to the start or the end of its text.
+    void PlaceSendCaret(bool at_start);
 
     // Geometry: a layout read from the settings file, and the one the last resize recorded.
     void ApplyLayout(const WindowLayout& layout);

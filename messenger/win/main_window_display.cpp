@@ -8,6 +8,7 @@
 #include "common/win/controls.h"
 #include "common/win/menu_items.h"
 #include "common/win/message_box.h"
+#include "messenger/text_search.h"
 #include "messenger/texts.h"
 #include "messenger/win/ids.h"
 
@@ -310,4 +311,32 @@ void MainWindow::DeleteSendSelection() {
 
 YesNoCancel MainWindow::AskYesNoCancel(const std::string& text, const std::string& caption) {
     return ::AskYesNoCancel(window_, text, caption);
+}
+
+void MainWindow::HideChatSelection(bool hide) {
+    SendMessageA(chat_, EM_HIDESELECTION, hide ? TRUE : FALSE, 0);
+}
+
+void MainWindow::SelectChatText(std::optional<size_t> start, size_t length) {
+    if (!start) {
+        // A start of -1 takes the selection away.
+        SelectRange(chat_, -1, -1);
+    } else {
+        // The control counts each line break as one character, the window text as two.
+        const std::string text = ChatText();
+        SelectRange(chat_, static_cast<LONG>(ControlPosition(text, *start)),
+                    static_cast<LONG>(ControlPosition(text, *start + length)));
+    }
+    SendMessageA(chat_, EM_SCROLLCARET, 0, 0);
+}
+
+void MainWindow::SetPaneBackground(uint32_t colour) {
+    pane_background_ = colour;
+    for (HWND pane : {chat_, send_})
+        SendMessageA(pane, EM_SETBKGNDCOLOR, 0, colour);
+}
+
+void MainWindow::PlaceSendCaret(bool at_start) {
+    SelectRange(send_, at_start ? 0 : -1, at_start ? 0 : -1);
+    SendMessageA(send_, EM_SCROLLCARET, 0, 0);
 }

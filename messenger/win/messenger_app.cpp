@@ -3,9 +3,12 @@
 
 #include <mmsystem.h>
 
+#include "common/win/file_dialogs.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
+#include "messenger/texts.h"
 #include "messenger/win/ids.h"
+#include "messenger/win/run_key_win.h"
 
 namespace {
 
@@ -16,10 +19,17 @@ constexpr UINT kAddressCheckResolutionMs = 50;
 // The longest sleep between two looks at the message queue while waiting.
 constexpr DWORD kWaitSliceMs = 40;
 
+// What the core reaches outside the window: the registry's Run key.
+MessengerHooks WindowsHooks() {
+    MessengerHooks hooks;
+    hooks.open_run_key = OpenRunKey;
+    return hooks;
+}
+
 }  // namespace
 
 MessengerApp::MessengerApp(HINSTANCE instance)
-    : window_(instance, *this), core_(state_, *this, static_cast<Clock&>(*this)) {}
+    : window_(instance, *this), core_(state_, *this, static_cast<Clock&>(*this), WindowsHooks()) {}
 
 int MessengerApp::Run(const std::string& program_folder, const std::vector<std::string>& arguments) {
     if (!window_.Create(NormalTitle())) return 1;
@@ -77,6 +87,19 @@ void MessengerApp::ApplyDisplaySettings(const Settings& s) {
     window_.SetIconNumber(s.tray_icon);
 }
 
+void MessengerApp::ApplyPaneStyle(const PaneStyle& s) {
+    window_.ApplyPaneStyle(s.face, s.height, s.weight, s.italic, s.background, s.text_colour);
+}
+
+std::optional<std::string> MessengerApp::ChooseSaveAsFile(const std::string& folder) {
+    return ChooseFileToSave(window_.hwnd(), std::string(kSaveAsTitle), std::string(kSaveAsFileName),
+                            kTextFileFilters, folder);
+}
+
+std::optional<std::string> MessengerApp::ChooseFileToOpen() {
+    return ::ChooseFileToOpen(window_.hwnd(), std::string(kOpenFileTitle), kTextFileFilters, {});
+}
+
 void MessengerApp::StartCommand(const std::string& command_line) {
     StartProgram(command_line);
 }
@@ -104,6 +127,17 @@ void MessengerApp::Exit() {
     icon_timer_.Stop();
     address_check_timer_.Stop();
     exiting_ = true;
+}
+
+void MessengerApp::StartUpgradeCheck() {
+    if (const std::optional<UpgradeFetchJob> job = upgrade_.CheckForUpgrade(CarriedUpgradeHelper()))
+        upgrade_fetcher_.Start(*job);
+}
+
+void MessengerApp::UpgradeFetchDone(const UpgradeFetchResult& result) {
+    const UpgradeChecker::Next next = upgrade_.FetchDone(result);
+    if (next.fetch) upgrade_fetcher_.Start(*next.fetch);
+    if (next.end_process) Exit();
 }
 
 void MessengerApp::OnMenu(MenuCommand command) {
@@ -264,6 +298,33 @@ void MessengerApp::OnMenu(MenuCommand command) {
         case MenuCommand::kHotKeys:
             core_.ShowHotkeys();
             break;
+        case MenuCommand::kUpgrade:
+            StartUpgradeCheck();
+            break;
+        case MenuCommand::kSaveAs:
+            core_.SaveChatAs();
+            break;
+        case MenuCommand::kOpenFile:
+            core_.OpenFileIntoChat();
+            break;
+        case MenuCommand::kPrintChat:
+            core_.PrintChat();
+            break;
+        case MenuCommand::kFind:
+            core_.Find();
+            break;
+        case MenuCommand::kFindNext:
+            core_.FindNext();
+            break;
+        case MenuCommand::kFontSet:
+            core_.FontSet();
+            break;
+        case MenuCommand::kColourSet:
+            core_.ColourSet();
+            break;
+        case MenuCommand::kRunOptions:
+            core_.RunOptions();
+            break;
         default:
             // The commands of the conversation, logs, tools and help arrive with their features.
             break;
@@ -310,6 +371,10 @@ void MessengerApp::RunFunctionKey(unsigned key) {
         core_.SendToAll();
     } else if (key == kKeyF1 + 6) {
         core_.ToggleSharing();
+    } else if (key == kKeyF1 + 7) {
+        core_.Find();
+    } else if (key == kKeyF9) {
+        core_.FindNext();
     }
 }
 

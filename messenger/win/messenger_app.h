@@ -11,7 +11,10 @@
 #include "common/win/multimedia_timer.h"
 #include "messenger/hotkeys.h"
 #include "messenger/messenger.h"
+#include "messenger/win/chat_printer.h"
 #include "messenger/win/main_window.h"
+#include "messenger/win/pane_dialogs.h"
+#include "messenger/win/upgrade_fetch.h"
 
 class MessengerApp final : public MessengerView, private MainWindowEvents, private Clock {
 public:
@@ -101,6 +104,24 @@ public:
     void SetMinimiseToTray(bool to_tray) override { window_.SetMinimiseToTray(to_tray); }
     void SetIconNumber(int number) override { window_.SetIconNumber(number); }
     void SetStockSendFont() override { window_.SetStockSendFont(); }
+    std::optional<std::string> ChooseSaveAsFile(const std::string& folder) override;
+    std::optional<std::string> ChooseFileToOpen() override;
+    std::optional<int> ChoosePrinter() override { return printer_.Choose(window_.hwnd()); }
+    void Print(const PrintJob& job) override { printer_.Print(job); }
+    void HideChatSelection(bool hide) override { window_.HideChatSelection(hide); }
+    void SelectChatText(std::optional<size_t> start, size_t length) override {
+        window_.SelectChatText(start, length);
+    }
+    std::optional<PaneStyle> ChooseChatFont(const PaneStyle& current) override {
+        return ChoosePaneFont(window_.hwnd(), current);
+    }
+    std::optional<uint32_t> ChooseColour(uint32_t current,
+                                         const std::array<uint32_t, 16>& custom) override {
+        return ChoosePaneColour(window_.hwnd(), current, custom);
+    }
+    void ApplyPaneStyle(const PaneStyle& style) override;
+    void SetPaneBackground(uint32_t colour) override { window_.SetPaneBackground(colour); }
+    void PlaceSendCaret(bool at_start) override { window_.PlaceSendCaret(at_start); }
 
 private:
     // MainWindowEvents
@@ -131,12 +152,22 @@ private:
     template <typename Command>
     void BookCommand(Command command);
     void Exit();
+    // "&UpGrade": the check's steps run here, its fetches on the fetcher's thread.
+    void StartUpgradeCheck();
+    void UpgradeFetchDone(const UpgradeFetchResult& result);
 
     MainWindow window_;
+    ChatPrinter printer_;
     MessengerState state_;
     Messenger core_;
     HotkeyTracker keys_;
     MultimediaTimer icon_timer_;
     MultimediaTimer address_check_timer_;
     bool exiting_ = false;
+    UpgradeChecker upgrade_{core_, state_, *this, static_cast<Clock&>(*this), UpgradePublicKey()};
+    // Last, so that it goes first: its thread has ended before anything it reports to.
+    UpgradeFetcher upgrade_fetcher_{[this](const std::string& text) { core_.ShowStatus(text); },
+                                    [this](const UpgradeFetchResult& result) {
+                                        UpgradeFetchDone(result);
+                                    }};
 };
