@@ -42,10 +42,12 @@ test-wine: win
 run: win
 	@bash tools/run.sh $(WIN) $(RUN_DIR) $(PROGRAM)
 
-# The built programs in one folder.
+# The built programs in one folder, with the installer qbsetup.exe beside them: the one file a
+# Windows user downloads, carrying all the others.
 dist: win
 	@rm -rf $(DIST) && mkdir -p $(DIST)
-	@for p in $$(cat $(WIN)/programs.txt); do cp $(WIN)/bin/$$p.exe $(DIST)/; done
+	@for p in $$(cat $(WIN)/programs.txt) qbsetup; do cp $(WIN)/bin/$$p.exe $(DIST)/; done
+	@cp $(WIN)/bin/ringin.wav $(DIST)/
 	@echo "dist: $$(ls $(DIST) | tr '\n' ' ')"
 
 clean:
