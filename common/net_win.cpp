@@ -39,9 +39,9 @@ std::string Dotted(const in_addr& a) {
     return text ? text : "";
 }
 
-// A select on one socket that does not wait. A refused non-blocking connect shows in the
-// exception set, not as writable.
-Readiness SelectNow(SOCKET s, bool with_writable) {
+// A select on one socket, for the sets asked for, waiting at most `wait_ms`. Failures always
+// count: a refused non-blocking connect shows in the exception set, not as writable.
+Readiness SelectOnce(SOCKET s, bool for_reading, bool for_writing, uint32_t wait_ms) {
     Readiness r;
     fd_set readable, writable, failed;
     FD_ZERO(&readable);
@@ -50,17 +50,19 @@ Readiness SelectNow(SOCKET s, bool with_writable) {
     FD_SET(s, &readable);
     FD_SET(s, &writable);
     FD_SET(s, &failed);
-    timeval zero = TimeOut(0);
-    if (select(0, &readable, with_writable ? &writable : nullptr, &failed, &zero) ==
-        SOCKET_ERROR) {
+    timeval wait = TimeOut(wait_ms);
+    if (select(0, for_reading ? &readable : nullptr, for_writing ? &writable : nullptr, &failed,
+               &wait) == SOCKET_ERROR) {
         r.error = true;
         return r;
     }
-    r.readable = FD_ISSET(s, &readable) != 0;
-    r.writable = with_writable && FD_ISSET(s, &writable) != 0;
+    r.readable = for_reading && FD_ISSET(s, &readable) != 0;
+    r.writable = for_writing && FD_ISSET(s, &writable) != 0;
     r.error = FD_ISSET(s, &failed) != 0;
     return r;
 }
+
+Readiness SelectNow(SOCKET s, bool with_writable) { return SelectOnce(s, true, with_writable, 0); }
 
 uint16_t PortOf(SOCKET s) {
     sockaddr_in a{};
@@ -113,22 +115,8 @@ Readiness UdpSocket::Poll() const {
 }
 
 Readiness UdpSocket::WaitReadable(uint32_t timeout_ms) const {
-    Readiness r;
-    if (!IsOpen()) return r;
-    const SOCKET s = Sock(handle_);
-    fd_set readable, failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&failed);
-    FD_SET(s, &readable);
-    FD_SET(s, &failed);
-    timeval wait = TimeOut(timeout_ms);
-    if (select(0, &readable, nullptr, &failed, &wait) == SOCKET_ERROR) {
-        r.error = true;
-        return r;
-    }
-    r.readable = FD_ISSET(s, &readable) != 0;
-    r.error = FD_ISSET(s, &failed) != 0;
-    return r;
+    if (!IsOpen()) return {};
+    return SelectOnce(Sock(handle_), true, false, timeout_ms);
 }
 
 int UdpSocket::Send(std::string_view data) {
@@ -170,14 +158,8 @@ bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t time
     bool connected = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
         // Winsock reports a finished connect as writable and a refused one as an exception.
-        fd_set writable, failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(s, &writable);
-        FD_SET(s, &failed);
-        timeval wait = TimeOut(timeout_ms);
-        connected = select(0, nullptr, &writable, &failed, &wait) > 0 &&
-                    FD_ISSET(s, &writable) && !FD_ISSET(s, &failed);
+        const Readiness r = SelectOnce(s, false, true, timeout_ms);
+        connected = r.writable && !r.error;
     }
     return SetBlocking(s, true) && connected;
 }
@@ -203,15 +185,8 @@ std::string TcpSocket::Receive(size_t max_bytes) {
 
 bool TcpSocket::ReadableWithin(uint32_t timeout_ms) const {
     if (!IsOpen()) return false;
-    const SOCKET s = Sock(handle_);
-    fd_set readable, failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&failed);
-    FD_SET(s, &readable);
-    FD_SET(s, &failed);
-    timeval wait = TimeOut(timeout_ms);
-    const int n = select(0, &readable, nullptr, &failed, &wait);
-    return n != 0;  // an error counts too: the next Receive will not block on it
+    const Readiness r = SelectOnce(Sock(handle_), true, false, timeout_ms);
+    return r.readable || r.error;  // an error counts too: the next Receive will not block on it
 }
 
 void TcpSocket::ShutdownAndClose() {
@@ -277,11 +252,7 @@ Readiness TcpListener::Poll() const {
 TcpSocket TcpListener::Accept(uint32_t timeout_ms) {
     if (!IsOpen()) return TcpSocket();
     const SOCKET s = Sock(handle_);
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(s, &readable);
-    timeval wait = TimeOut(timeout_ms);
-    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) return TcpSocket();
+    if (!SelectOnce(s, true, false, timeout_ms).readable) return TcpSocket();
     const SOCKET accepted = accept(s, nullptr, nullptr);
     if (accepted == INVALID_SOCKET) return TcpSocket();
     TcpSocket connection(static_cast<intptr_t>(accepted));
