@@ -70,6 +70,8 @@ qb_warm_up
 cd "$run_dir"
 wine "./$program.exe" >/dev/null 2>&1 &
 title=${titles[$program]:-$program}
+# A first start of the voice program asks for the user's identity before its window shows.
+[ "$program" = voxling164 ] && [ ! -f "$run_dir/Voxling.ini" ] && title="Voxling"
 shot="$run_dir/screenshot-$program.png"
 # The messenger asks for its address after it shows its window: let that answer arrive.
 declare -A settle=([quibbly]=6)
