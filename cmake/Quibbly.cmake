@@ -1,5 +1,16 @@
 # Build helpers shared by every folder of the suite.
 
+# ccache for every compiler of both trees when it is installed. Paths below the source folder are
+# hashed relative to it and the build folder is left out of the hash, so a fresh clone in another
+# folder hits what an earlier clone compiled.
+find_program(QB_CCACHE ccache)
+if(QB_CCACHE AND NOT QB_NO_CCACHE)
+    set(qb_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=time_macros CCACHE_MAXSIZE=3G ${QB_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${qb_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${qb_launcher})
+endif()
+
 # Options every target of ours compiles with; googletest gets none of them.
 add_library(qb_options INTERFACE)
 target_compile_options(qb_options INTERFACE -Wall -Wextra -Werror)

@@ -16,7 +16,7 @@ fi
 
 for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
          fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
-         pulseaudio-utils sox libssl-dev libsodium-dev openssl; do
+         pulseaudio-utils sox libssl-dev libsodium-dev openssl ccache; do
   have "$p" || need+=("$p")
 done
 
