@@ -58,7 +58,8 @@ for i in range(count):
 print(f"sent {i + 1} datagrams of 8192 bytes in {time.monotonic() - start:.1f} s")
 PY
 flood_end=$(date +%s.%N)
-qbdrive --timeout 120000 status "$title" >/dev/null
+kill -0 "$pid" 2>/dev/null || { echo "bench: the messenger died in the flood" >&2; exit 1; }
+qbdrive --timeout 120000 status "$title" >/dev/null || { echo "bench: no answer from the window" >&2; exit 1; }
 answered=$(date +%s.%N)
 echo "window answered $(echo "$answered - $flood_end" | bc) s after the flood ended"
 echo "after the flood: $(rss) MB resident"
