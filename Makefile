@@ -26,15 +26,13 @@ win: setup
 
 build: native win
 
-# Native unit tests (ASan and UBSan), then the Wine suites; fails when either fails.
-test: build
-	@status=0; \
-	echo "== native unit tests"; (cd $(NATIVE) && ctest --output-on-failure -j2) || status=1; \
-	echo "== Wine tests"; bash tools/wine-test.sh $(WIN) || status=1; \
-	exit $$status
+# Set-up, both builds, the native unit tests (ASan and UBSan), then the Wine suites, each phase
+# timed (tools/test.sh); fails when any of them fails.
+test:
+	@bash tools/test.sh $(NATIVE) $(WIN)
 
 test-native: native
-	@cd $(NATIVE) && ctest --output-on-failure -j2
+	@cd $(NATIVE) && ctest --output-on-failure -j4
 
 test-wine: win
 	@bash tools/wine-test.sh $(WIN)
