@@ -434,7 +434,7 @@ void Dialogs::SettingsSliderMoved(VoxlingApp& app, HWND dialog, HWND slider) {
     WriteInt(app.ini_, kKeyInputThreshold, threshold);
     if (frames != s.frames_per_packet) {
         s.frames_per_packet = frames;
-        app.RequestEngineRestart();
+        app.ApplyEngineSettings();
     }
     WriteInt(app.ini_, kKeyFramesPerPacket, frames);
     s.delay = min_delay;
@@ -520,7 +520,7 @@ void Dialogs::SettingsOk(VoxlingApp& app, HWND dialog) {
     if (s.identity != before.identity || s.password != before.password ||
         s.autoanswer != before.autoanswer || s.codec != before.codec || s.hq != before.hq ||
         s.generate_log != before.generate_log)
-        app.RequestEngineRestart();
+        app.ApplyEngineSettings();
     // A registration leaves at once, and the light waits for the server's answer.
     app.engine_->RegisterNow();
     app.sv_light_ = false;

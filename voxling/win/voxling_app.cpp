@@ -152,22 +152,8 @@ bool VoxlingApp::StartEngine() {
     return engine_->Start(EngineSettingsNow());
 }
 
-void VoxlingApp::RequestEngineRestart() {
-    restart_wanted_ = true;
-    RestartEngineIfIdle();
-}
-
-void VoxlingApp::RestartEngineIfIdle() {
-    if (!restart_wanted_ || !engine_ || engine_->State() != CallState::kIdle ||
-        !engine_->Parties().Empty())
-        return;
-    restart_wanted_ = false;
-    sink_.Release();
-    engine_->Stop();
-    sink_.Resume();
-    if (!engine_->Start(EngineSettingsNow()))
-        MessageBoxA(window_, Text(kBindFailed).c_str(), Text(kTitleVoxling).c_str(),
-                    MB_OK | MB_ICONERROR);
+void VoxlingApp::ApplyEngineSettings() {
+    engine_->ApplySettings(EngineSettingsNow());
     engine_->RegisterNow();
 }
 
@@ -201,7 +187,7 @@ bool VoxlingApp::AskIdentityIfMissing() {
     }
     ini_.WriteText(kKeyIdentity, settings_.identity);
     if (asked)
-        RequestEngineRestart();
+        ApplyEngineSettings();
     return true;
 }
 
@@ -521,7 +507,6 @@ void VoxlingApp::OnSlider(HWND slider, int code, int position) {
 }
 
 void VoxlingApp::OnTimer() {
-    RestartEngineIfIdle();
     const std::string status = engine_->StatusText();
     if (WindowText(GetDlgItem(dialog_, IDC_STATUS)) != status)
         SetDlgItemTextA(dialog_, IDC_STATUS, status.c_str());
@@ -648,7 +633,7 @@ void VoxlingApp::ToggleOff() {
             refuse_text_ = CutTo(text, kInputBoxLimit);
     }
     InvalidateRect(GetDlgItem(dialog_, IDC_OFF), nullptr, FALSE);
-    RequestEngineRestart();
+    ApplyEngineSettings();
 }
 
 void VoxlingApp::SetLogMark(bool on) {

@@ -49,10 +49,8 @@ class VoxlingApp {
     void ApplyPriority() const;
     void End();
 
-    // The engine holds its settings from Start; a changed answer mode, identity, codec, refuse
-    // text or packet size reaches it by a restart on the same port, made when no call is on.
-    void RequestEngineRestart();
-    void RestartEngineIfIdle();
+    // Hands the settings as they now stand to the running engine, and registers at once.
+    void ApplyEngineSettings();
 
     // Windows.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -106,7 +104,6 @@ class VoxlingApp {
     voxling::PlayerSettings player_settings_;
     WindowSink sink_;
     std::unique_ptr<voxling::Engine> engine_;
-    bool restart_wanted_ = false;
 
     HWND window_ = nullptr;
     HWND dialog_ = nullptr;
