@@ -68,6 +68,10 @@ package: win
 	@lintian --fail-on error --tag-display-limit 0 $(PKG)/debs/*.deb
 	@ls -l $(PKG)/debs/*.deb
 
+# The README's pictures: every program under Xvfb in a fresh folder, saved in docs/images/.
+screenshots: win
+	@bash tools/screenshots.sh $(WIN) docs/images
+
 # The packages' own tests: files and modes, the unit, a launcher showing the messenger.
 test-package: package
 	@bash tests/package/packages_test.sh $(PKG)/debs $(WIN)
