@@ -33,7 +33,7 @@ check_entries() {
             continue
         fi
         actual=$(stat -c '%a' "$root$path")
-        [ -L "$root$path" ] && actual=link
+        [ -L "$root$path" ] && actual="link"
         [ "$actual" = "$mode" ] || fail "$(basename "$deb"): $path has mode $actual, not $mode"
         owner=$(awk -v p=".$path" '$6 == p || $6 == p "/" { print $2 }' <<<"$listing")
         [ "$owner" = root/root ] || fail "$(basename "$deb"): $path is owned by '$owner'"
