@@ -177,6 +177,50 @@ for entry in "$root"/usr/share/applications/*.desktop; do
 done
 [ "$entries" -eq 7 ] || fail "$entries menu entries, not 7"
 
+# The launchers against stand-ins for Wine that record what they are asked: each name starts its
+# program from the user's folder, with the arguments passed on; a later start keeps the user's
+# changed address book and a program the user put in place of a link.
+fake_wine=$work/fake-wine
+mkdir -p "$fake_wine"
+printf '#!/bin/sh\necho "$WINEPREFIX|$PWD|$*" >"%s"\n' "$work/wine-call" >"$fake_wine/wine"
+printf '#!/bin/sh\nmkdir -p "$WINEPREFIX/drive_c"\n' >"$fake_wine/wineboot"
+printf '#!/bin/sh\nexit 0\n' >"$fake_wine/wineserver"
+chmod 755 "$fake_wine"/*
+fake_home=$work/fake-home
+before=$failures
+user=$fake_home/.local/share/quibbly/drive_c/QUIBBLY
+while read -r launcher program; do
+    rm -f "$work/wine-call"
+    HOME=$fake_home XDG_DATA_HOME='' PATH="$fake_wine:$PATH" "$root/usr/bin/$launcher" one "two words" 2>/dev/null
+    expected="$fake_home/.local/share/quibbly|$user|$user/$program.exe one two words"
+    [ "$(cat "$work/wine-call" 2>/dev/null)" = "$expected" ] ||
+        fail "$launcher ran '$(cat "$work/wine-call" 2>/dev/null)', not '$expected'"
+done <<'EOF2'
+quibbly quibbly
+quibbly-sendfile sendfile
+quibbly-ipkeep ipkeep
+quibbly-voxling voxling164
+quibbly-bookedit bookedit
+quibbly-voicerec voicerec
+quibbly-view view
+quibbly-upgrade upgrade
+quibbly-setup qbsetup
+EOF2
+printf 'changed\r\n' >"$user/quibblya.cfg"
+rm "$user/sendfile.exe" && printf 'MZ upgraded' >"$user/sendfile.exe"
+rm "$user/echo.wav"
+HOME=$fake_home XDG_DATA_HOME='' PATH="$fake_wine:$PATH" "$root/usr/bin/quibbly" 2>/dev/null
+[ "$(cat "$user/quibblya.cfg")" = $'changed\r' ] || fail "a later start replaced the user's address book"
+[ "$(cat "$user/sendfile.exe")" = "MZ upgraded" ] || fail "a later start replaced the user's own program"
+cmp -s "$user/echo.wav" "$root/usr/share/quibbly/echo.wav" || fail "a missing sound was not copied again"
+HOME=$fake_home XDG_DATA_HOME=$work/elsewhere PATH="$fake_wine:$PATH" "$root/usr/bin/quibbly" 2>/dev/null
+[[ $(cat "$work/wine-call") == "$work/elsewhere/quibbly|"* ]] || fail "XDG_DATA_HOME is not followed"
+ln -s "$root/usr/bin/quibbly" "$work/quibbly-nothing"
+if HOME=$fake_home PATH="$fake_wine:$PATH" "$work/quibbly-nothing" 2>/dev/null; then
+    fail "a launcher named for no program started something"
+fi
+[ "$failures" -eq "$before" ] && pass "nine launchers start their programs and keep the user's files"
+
 # A first start with a HOME of its own: the user's folder is made with the sample files and the
 # messenger's window shows. Its services point at loopback so the run reaches nothing outside.
 source "$here/../../tools/wine-env.sh" "$win_build"
