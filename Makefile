@@ -5,10 +5,12 @@ NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
 RUN_DIR ?= $(BUILD)/run
 DIST ?= dist
+PKG := $(BUILD)/package
 # The messenger once it is built; until then the first program that exists.
 PROGRAM ?= $(shell if [ -f $(WIN)/bin/quibbly.exe ] || [ -d messenger/win ]; then echo quibbly; else echo upgrade; fi)
 
-.PHONY: all setup native win build test test-native test-wine run dist clean
+.PHONY: all setup native win build test test-native test-wine test-package run dist package \
+        screenshots clean
 
 all: build
 
@@ -26,8 +28,8 @@ win: setup
 
 build: native win
 
-# Set-up, both builds, the native unit tests (ASan and UBSan), then the Wine suites, each phase
-# timed (tools/test.sh); fails when any of them fails.
+# Set-up, both builds, the native unit tests (ASan and UBSan), the Wine suites, then the Debian
+# packages, built and tested; each phase timed (tools/test.sh); fails when any of them fails.
 test:
 	@bash tools/test.sh $(NATIVE) $(WIN)
 
@@ -47,6 +49,28 @@ dist: win
 	@for p in $$(cat $(WIN)/programs.txt) qbsetup; do cp $(WIN)/bin/$$p.exe $(DIST)/; done
 	@cp $(WIN)/bin/ringin.wav $(DIST)/
 	@echo "dist: $$(ls $(DIST) | tr '\n' ' ')"
+
+# The Debian packages voxserver_VERSION_ARCH.deb and quibbly-suite_VERSION_all.deb, made by CPack in
+# a native Release tree of their own from the Windows tree's programs, then checked by lintian, which
+# must find no error. The server gets Debian's build flags with all hardening, as a network daemon.
+BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: win
+	@[ -f $(PKG)/build.ninja ] || cmake -S . -B $(PKG) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DQB_SANITIZE=OFF -DQB_WIN_TREE=$(abspath $(WIN)) \
+	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	@cmake --build $(PKG) --target voxserver package_files
+	@rm -f $(PKG)/debs/*.deb && cd $(PKG) && cpack -G DEB -B $(abspath $(PKG))/debs >/dev/null
+	@lintian --fail-on error --tag-display-limit 0 $(PKG)/debs/*.deb
+	@ls -l $(PKG)/debs/*.deb
+
+# The README's pictures: every program under Xvfb in a fresh folder, saved in docs/images/.
+screenshots: win
+	@bash tools/screenshots.sh $(WIN) docs/images
+
+# The packages' own tests: files and modes, the unit, a launcher showing the messenger.
+test-package: package
+	@bash tests/package/packages_test.sh $(PKG)/debs $(WIN)
 
 clean:
 	@[ ! -d $(WIN)/wineprefix ] || WINEPREFIX=$$(pwd)/$(WIN)/wineprefix wineserver -k 2>/dev/null || true

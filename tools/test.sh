@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What `make test` does: set-up, both builds, the native tests, then the Wine suites, each phase
-# timed. Ends with one line per phase and the five slowest suites; non-zero when a phase fails.
+# What `make test` does: set-up, both builds, the native tests, the Wine suites, then the Debian
+# packages, each phase timed. Ends with one line per phase and the five slowest suites; non-zero when a phase fails.
 #   tools/test.sh NATIVE_BUILD_DIR WIN_BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +42,8 @@ if phase "set-up" "$make_" --no-print-directory setup &&
   phase "native tests" bash -c "cd '$native' && ctest --output-on-failure -j4"
   echo "== Wine tests"
   phase "Wine suites" bash tools/wine-test.sh "$win"
+  echo "== packages"
+  phase "packages" "$make_" --no-print-directory test-package NATIVE="$native" WIN="$win"
 fi
 summary
 exit "$status"
