@@ -267,11 +267,9 @@ void DirectoryServer::AnswerFromStore(size_t socket, std::vector<Request>& batch
     }
     if (commands.empty())
         return;
-    const std::optional<std::vector<RedisReply>> replies = connection->Pipeline(commands);
-    if (!replies) {
-        link.Failed(now_ms);
+    const std::optional<std::vector<RedisReply>> replies = link.Run(now_ms, commands);
+    if (!replies)
         return;
-    }
     std::vector<std::vector<std::string>> renewals;
     std::vector<Request*> renewing;
     for (size_t i = 0; i < asking.size(); ++i) {
@@ -313,11 +311,9 @@ void DirectoryServer::AnswerFromStore(size_t socket, std::vector<Request>& batch
     }
     if (renewals.empty())
         return;
-    const std::optional<std::vector<RedisReply>> renewed = connection->Pipeline(renewals);
-    if (!renewed) {
-        link.Failed(now_ms);
+    const std::optional<std::vector<RedisReply>> renewed = link.Run(now_ms, renewals);
+    if (!renewed)
         return;
-    }
     for (size_t i = 0; i < renewing.size(); ++i) {
         Request& request = *renewing[i];
         const ScriptAnswer answer = ReadScriptAnswer((*renewed)[i]);
@@ -355,7 +351,9 @@ std::optional<ScriptAnswer> DirectoryServer::RunScript(StoreLink& link, const Sc
     if (!connection)
         return std::nullopt;
     const std::optional<std::vector<RedisReply>> replies =
-        connection->Pipeline({ScriptCommand(connection->script(), call)});
+        link.Run(now, {ScriptCommand(connection->script(), call)});
+    if (!replies)
+        return std::nullopt;
     const ScriptAnswer answer =
         replies ? ReadScriptAnswer((*replies)[0]) : ScriptAnswer{};
     if (answer.kind == ScriptAnswer::Kind::kFailed) {

@@ -204,6 +204,19 @@ RedisConnection* StoreLink::Get(uint64_t now_ms) {
     return nullptr;
 }
 
+std::optional<std::vector<RedisReply>> StoreLink::Run(
+    uint64_t now_ms, const std::vector<std::vector<std::string>>& commands) {
+    RedisConnection* connection = Get(now_ms);
+    if (!connection)
+        return std::nullopt;
+    std::optional<std::vector<RedisReply>> replies = connection->Pipeline(commands);
+    if (!replies && connection_.Connect(address_))
+        replies = connection_.Pipeline(commands);
+    if (!replies)
+        Failed(now_ms);
+    return replies;
+}
+
 void StoreLink::Failed(uint64_t now_ms) {
     connection_.Close();
     if (!down_)

@@ -91,6 +91,12 @@ class StoreLink {
     // The last Pipeline through Get's connection failed.
     void Failed(uint64_t now_ms);
 
+    // Get, then Pipeline. A connection that stood may turn out broken (the store restarted
+    // since it was last used): it is made again at once, once, before the store counts as
+    // away. Nothing when the store is away.
+    std::optional<std::vector<RedisReply>> Run(
+        uint64_t now_ms, const std::vector<std::vector<std::string>>& commands);
+
     // Longest pause between two attempts: the store serves again at most this long after its
     // return.
     static constexpr uint64_t kMaxRetryMs = 2000;
