@@ -15,7 +15,7 @@ namespace {
 // cores are busy, so that a flood of claims cannot slow the answers down.
 void LowerThisThreadsPriority() {
 #if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 #endif
 }
 

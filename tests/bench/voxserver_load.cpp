@@ -275,8 +275,11 @@ int main(int argc, char** argv) {
     PinTo(0, kGeneratorCore);
     std::vector<std::string> common = {"--threads", std::to_string(threads)};
     if (!store.empty()) {
-        common.push_back("--store");
-        common.push_back(store);
+        // The store keeps the names of earlier runs and phases (claims for good, registrations
+        // for their lifetime), and its limits count them all: none here. Use a database of its
+        // own for the benchmark.
+        common.insert(common.end(), {"--store", store, "--max-users", "100000000",
+                                     "--max-accounts", "100000000"});
     }
     // A store may hold the names of an earlier run: this run's names are its own.
     const std::string prefix = store.empty() ? "user" : "u" + std::to_string(getpid()) + "-";
@@ -296,7 +299,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> cheap = {"--argon-ops", "1", "--argon-mem", "8192",
                                       "--max-users", std::to_string(names), "--max-accounts",
                                       std::to_string(names), "--claims-per-second", "0"};
-    cheap.insert(cheap.end(), common.begin(), common.end());
+    cheap.insert(cheap.end(), common.begin(), common.end());  // later options win
     std::optional<Server> server = StartServer(program, folder, cheap, pin_server);
     if (!server) {
         std::fprintf(stderr, "voxserver_load: the server did not start\n");
@@ -369,8 +372,14 @@ int main(int argc, char** argv) {
             std::printf("flood: %d new names sent from 50 sources, %d claimed, %d refused (3), "
                         "rest unanswered\n",
                         flood.sent.load(), flood.registered.load(), flood.refused.load());
-            std::printf("look-up rate during the flood: %.2f of the rate before\n",
-                        before.rate() > 0 ? during.rate() / before.rate() : 0.0);
+            // The pool may still be hashing what it queued: let it finish, then measure again,
+            // so that a drift of the machine's load shows.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const PhaseResult after = RunPhase(flooded->port, 100000000, lookups, IsFound, timed);
+            Report("look-ups, one asker, after flood", after);
+            const double calm = (before.rate() + after.rate()) / 2;
+            std::printf("look-up rate during the flood: %.2f of the rate before and after\n",
+                        calm > 0 ? during.rate() / calm : 0.0);
             std::printf("server exit status: %d\n", Stop(*flooded));
         }
     }
