@@ -72,6 +72,11 @@ class DirectoryServer {
     // Writes changed accounts now; true when nothing is left unwritten.
     bool Flush();
 
+    // Stops the claim pool once the readers have stopped: the claims being hashed are finished
+    // (and answered), those still waiting are dropped unanswered. Call it before the last
+    // Flush, so that every claim answered is written.
+    void StopClaims() { pool_.reset(); }
+
     // The Argon2id pool; nothing when Argon2id runs on the packet path.
     ClaimPool* claim_pool() { return pool_.get(); }
 

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         });
     }
     log.Line(std::string(kLogWorkers) + std::to_string(directory.sockets()) +
-             std::string(kLogClaimWorkers) + std::to_string(directory.claim_pool()->workers()));
+             std::string(kLogClaimWorkers) + std::to_string(config.claim_workers));
     if (!options.directory.store.empty())
         log.Line(std::string(kLogStoreUsed) + options.directory.store);
 
@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         reader.join();
     if (http_thread.joinable())
         http_thread.join();
+    directory.StopClaims();
     const bool saved = directory.Flush();
     log.Line(std::string(kLogStopped));
     return saved ? 0 : 1;
