@@ -93,13 +93,15 @@ bool DirectoryServer::Open(uint16_t port) {
             return false;
         }
         sockets_.push_back(std::move(socket));
-        if (store_) {
+        if (store_)
             reader_links_.push_back(std::make_unique<StoreLink>(*store_, *health_));
-            // Connected now, so that a store out of reach is logged at the start.
-            reader_links_.back()->Get(clock_.NowMs());
-        }
     }
     return true;
+}
+
+void DirectoryServer::ConnectStore() {
+    for (const std::unique_ptr<StoreLink>& link : reader_links_)
+        link->Get(clock_.NowMs());
 }
 
 size_t DirectoryServer::ServeWaitingOn(size_t socket, size_t max) {

@@ -50,6 +50,10 @@ class DirectoryServer {
     // Binds config.threads UDP sockets on one port on every local address; port 0 lets the
     // system choose.
     bool Open(uint16_t port);
+    // Connects the readers to the store now rather than at the first datagram, so that a store
+    // out of reach is logged at the start. Before the reader threads run.
+    void ConnectStore();
+
     uint16_t port() const { return sockets_.empty() ? 0 : sockets_[0].BoundPort(); }
     size_t sockets() const { return sockets_.size(); }
     // A socket's handle, for the loop that waits on it.

@@ -117,8 +117,10 @@ int main(int argc, char** argv) {
     }
     log.Line(std::string(kLogWorkers) + std::to_string(directory.sockets()) +
              std::string(kLogClaimWorkers) + std::to_string(config.claim_workers));
-    if (!options.directory.store.empty())
+    if (!options.directory.store.empty()) {
         log.Line(std::string(kLogStoreUsed) + options.directory.store);
+        directory.ConnectStore();
+    }
 
     std::vector<std::thread> readers;
     for (size_t i = 0; i < directory.sockets(); ++i) {

@@ -173,19 +173,13 @@ std::optional<std::vector<RedisReply>> RedisConnection::Pipeline(
 }
 
 void StoreHealth::LinkDown() {
-    if (down_.fetch_add(1) == 0)
+    if (!down_.exchange(true))
         log_.Line(std::string(kLogStoreLost) + url_);
 }
 
 void StoreHealth::LinkUp() {
-    if (down_.fetch_sub(1) == 1)
+    if (down_.exchange(false))
         log_.Line(std::string(kLogStoreBack) + url_);
-}
-
-StoreLink::~StoreLink() {
-    // A link that goes away while down no longer counts against the store.
-    if (down_)
-        health_.LinkGone();
 }
 
 RedisConnection* StoreLink::Get(uint64_t now_ms) {

@@ -61,21 +61,18 @@ class RedisConnection {
     std::string script_sha_;
 };
 
-// Which links of this process cannot reach the store: the outage is logged once when the first
-// link loses it, and its end once when the last one has it back.
+// Whether this process can reach the store, as its links last found: the outage is logged once
+// when the first link loses the store, and its end once when the first link has it back.
 class StoreHealth {
   public:
     StoreHealth(ServerLog& log, std::string url) : log_(log), url_(std::move(url)) {}
     void LinkDown();
     void LinkUp();
-    // A link that goes away while down: no longer counted, nothing logged.
-    void LinkGone() { down_.fetch_sub(1); }
-    bool all_up() const { return down_.load() == 0; }
 
   private:
     ServerLog& log_;
     std::string url_;
-    std::atomic<int> down_{0};
+    std::atomic<bool> down_{false};
 };
 
 // A connection that is made again after a failure, with growing pauses between attempts.
@@ -83,7 +80,6 @@ class StoreLink {
   public:
     StoreLink(RedisAddress address, StoreHealth& health)
         : address_(std::move(address)), health_(health) {}
-    ~StoreLink();
 
     // The connection when it stands or could be made again now; nullptr while the store is
     // away and the next attempt is not due.
