@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
-#include <vector>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "common/clock.h"
 #include "voxserver/accounts.h"
