@@ -53,11 +53,15 @@ dist: win
 # The Debian packages voxserver_VERSION_ARCH.deb and quibbly-suite_VERSION_all.deb, made by CPack in
 # a native Release tree of their own from the Windows tree's programs, then checked by lintian, which
 # must find no error. The server gets Debian's build flags with all hardening, as a network daemon.
+# The flags' -ffile-prefix-map names this clone's folder: left out, so that ccache serves a
+# fresh clone what an earlier one compiled (the shipped binary is stripped anyway).
 BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+NOPREFIXMAP := sed 's/-ffile-prefix-map=[^ ]*//g'
+
 package: win
 	@[ -f $(PKG)/build.ninja ] || cmake -S . -B $(PKG) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DQB_SANITIZE=OFF -DQB_WIN_TREE=$(abspath $(WIN)) \
-	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS | $(NOPREFIXMAP)) $$($(BUILDFLAGS) CPPFLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	@cmake --build $(PKG) --target voxserver package_files
 	@rm -f $(PKG)/debs/*.deb && cd $(PKG) && cpack -G DEB -B $(abspath $(PKG))/debs >/dev/null
