@@ -91,14 +91,14 @@ EOF
     # The options the default settings give the unit: the packaged server takes them all (with
     # --help it stops after reading them, so nothing is bound).
     options=$(set -a && . "$root/etc/default/voxserver" &&
-              echo "$VOXSERVER_PORT $VOXSERVER_HTTP $VOXSERVER_SERVERS $VOXSERVER_ACCOUNTS $VOXSERVER_LIMITS")
+              echo "$VOXSERVER_PORT $VOXSERVER_HTTP $VOXSERVER_SERVERS $VOXSERVER_ACCOUNTS $VOXSERVER_STORE $VOXSERVER_LIMITS")
     # shellcheck disable=SC2086  # split into words, as systemd splits $VAR
     if "$root/usr/sbin/voxserver" $options --help >/dev/null 2>"$work/options.err"; then
         pass "default options accepted: $options"
     else
         fail "the packaged server refuses its default options: $(cat "$work/options.err")"
     fi
-    grep -q "ExecStart=/usr/sbin/voxserver \$VOXSERVER_PORT \$VOXSERVER_HTTP \$VOXSERVER_SERVERS \$VOXSERVER_ACCOUNTS \$VOXSERVER_LIMITS" \
+    grep -q "ExecStart=/usr/sbin/voxserver \$VOXSERVER_PORT \$VOXSERVER_HTTP \$VOXSERVER_SERVERS \$VOXSERVER_ACCOUNTS \$VOXSERVER_STORE \$VOXSERVER_LIMITS" \
         "$root/lib/systemd/system/voxserver.service" || fail "the unit does not pass every setting"
 
     # The maintainer scripts against recording stand-ins for the systemd helpers: configure
