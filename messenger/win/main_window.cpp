@@ -97,16 +97,9 @@ bool MainWindow::Create(const std::string& title) {
     if (!LoadLibraryA("RICHED20.DLL"))
         return false;
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kMainClass;
-    RegisterClassA(&wc);
-    window_ = CreateWindowExA(0, kMainClass, title.c_str(), kMainStyle, kMainLeft, kMainTop,
-                              kMainOuterWidth, kMainOuterHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls())
+    if (!CreateWnd(instance_, {kMainClass, nullptr, IDC_ARROW, FaceBrush()}, title,
+                   {0, kMainStyle, kMainLeft, kMainTop, kMainOuterWidth, kMainOuterHeight}) ||
+        !CreateControls())
         return false;
     CreateMenus();
     SetIconNumber(icon_number_);
@@ -173,20 +166,7 @@ void MainWindow::CreateMenus() {
     }
 }
 
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_SIZE:
             OnSize(wparam);

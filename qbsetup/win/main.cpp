@@ -23,7 +23,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
             MSG msg;
             while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
                 // Tab moves between the folder field and the buttons, as in a dialog.
-                if (window.handle() && IsDialogMessageA(window.handle(), &msg)) continue;
+                if (window.hwnd() && IsDialogMessageA(window.hwnd(), &msg)) continue;
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }

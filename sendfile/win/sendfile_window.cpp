@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include "common/win/controls.h"
-#include "common/win/window_object.h"
 #include "sendfile/texts.h"
 #include "sendfile/win/ids.h"
 
@@ -61,19 +60,12 @@ bool SendfileWindow::Create() {
     InitCommonControlsEx(&common);
     log_brush_ = CreateSolidBrush(kLogBackground);
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(instance_, kIconName);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kSendfileTitle);
-    window_ =
-        CreateWindowExA(WS_EX_TOPMOST, kWindowClass, title.c_str(), kWindowStyle, kWindowLeft,
-                        kWindowTop, kWindowWidth, kWindowHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls())
+    const WndClass window_class{kWindowClass, LoadIconA(instance_, kIconName), IDC_ARROW,
+                                FaceBrush()};
+    if (!CreateWnd(instance_, window_class, std::string(kSendfileTitle),
+                   {WS_EX_TOPMOST, kWindowStyle, kWindowLeft, kWindowTop, kWindowWidth,
+                    kWindowHeight}) ||
+        !CreateControls())
         return false;
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -102,17 +94,7 @@ bool SendfileWindow::CreateControls() {
     return true;
 }
 
-LRESULT CALLBACK SendfileWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-    auto* self = static_cast<SendfileWindow*>(WindowObject(window, message, lparam));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    // Messages arrive before CreateWindowExA has returned the handle.
-    self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT SendfileWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SendfileWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(wparam);

@@ -7,7 +7,6 @@
 #include "common/win/controls.h"
 #include "common/win/file_dialogs.h"
 #include "common/win/sound.h"
-#include "common/win/window_object.h"
 #include "voicerec/texts.h"
 #include "voicerec/win/ids.h"
 
@@ -49,18 +48,12 @@ bool RecorderWindow::Create(const std::string& program_folder) {
     InitCommonControlsEx(&common);
     recorder_ = std::make_unique<Recorder>(*this, mci_, clock_, program_folder);
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &RecorderWindow::Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kRecorderTitle);
-    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), kWindowStyle, kLeft, kTop, kWidth,
-                              kHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls()) return false;
+    const WndClass window_class{kWindowClass, LoadIconA(nullptr, IDI_APPLICATION), IDC_ARROW,
+                                FaceBrush()};
+    if (!CreateWnd(instance_, window_class, std::string(kRecorderTitle),
+                   {0, kWindowStyle, kLeft, kTop, kWidth, kHeight}) ||
+        !CreateControls())
+        return false;
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     recorder_->Start();
@@ -80,15 +73,7 @@ bool RecorderWindow::CreateControls() {
     return true;
 }
 
-LRESULT CALLBACK RecorderWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-    auto* self = static_cast<RecorderWindow*>(WindowObject(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCCREATE) self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT RecorderWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT RecorderWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) OnCommand(LOWORD(wparam));
