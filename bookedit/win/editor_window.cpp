@@ -109,6 +109,7 @@ bool EditorWindow::Create(const std::string& folder, const std::vector<std::stri
                                 IDC_ARROW, FaceBrush()};
     const int left = (GetSystemMetrics(SM_CXSCREEN) - kEditorWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - kEditorHeight) / 2;
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, std::string(kEditorTitle),
                    {0, WS_OVERLAPPEDWINDOW, left, top, kEditorWidth, kEditorHeight}) ||
         !CreateControls())
@@ -123,13 +124,10 @@ bool EditorWindow::Create(const std::string& folder, const std::vector<std::stri
 
 bool EditorWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_)) return false;
     list_ = GetDlgItem(window_, kEntryListId);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kEditorStatusId);
+    status_bar_ = CreateStatusBar(window_, kEditorStatusId, tooltip_, kStatusTip);
     if (!status_bar_) return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusTip);
 
     // The list and boxes: "System" with every other attribute left to the font mapper.
     LOGFONTA system{};
@@ -192,10 +190,6 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_CLOSE:
             if (editor_) editor_->Exit();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

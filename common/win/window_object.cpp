@@ -28,6 +28,16 @@ bool Wnd::CreateWnd(HINSTANCE instance, const WndClass& window_class, const std:
     return window != nullptr;
 }
 
+void RunMessageLoop(const Wnd* dialog_keys) {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (dialog_keys && dialog_keys->hwnd() && IsDialogMessageA(dialog_keys->hwnd(), &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 LRESULT Wnd::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcA(window_, message, wparam, lparam);
 }
@@ -43,6 +53,8 @@ LRESULT CALLBACK Wnd::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     if (!self)
         return DefWindowProcA(window, message, wparam, lparam);
     const LRESULT result = self->OnMessage(message, wparam, lparam);
+    if (message == WM_DESTROY && self->ends_program_)
+        PostQuitMessage(0);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;

@@ -52,8 +52,18 @@ class Wnd {
     // Every message of the window from WM_NCCREATE on; by default Windows' own handling.
     virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
+    // Makes this the program's main window: once OnMessage has seen its WM_DESTROY, the
+    // thread's message loop ends.
+    void EndProgramWithWindow() { ends_program_ = true; }
+
     HWND window_ = nullptr;
 
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+    bool ends_program_ = false;
 };
+
+// Handles this thread's window messages until WM_QUIT. While `dialog_keys` has its window, Tab
+// moves between that window's controls as in a dialog.
+void RunMessageLoop(const Wnd* dialog_keys = nullptr);

@@ -102,6 +102,7 @@ bool MainWindow::Create() {
 
     const WindowOrigin origin =
         UpdaterWindowOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, {kWindowClass, program_icon_large_, IDC_ARROW, FaceBrush()},
                    Text(kWindowTitle),
                    {WS_EX_TOPMOST, kWindowStyle, origin.left, origin.top, kWindowWidth,
@@ -119,16 +120,13 @@ bool MainWindow::Create() {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_))
+        return false;
     data_window_ = GetDlgItem(window_, kDataWindowId);
     SendMessageA(data_window_, EM_SETBKGNDCOLOR, 0, kDataWindowColour);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kStatusBarTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusBarTip);
     return true;
 }
 
@@ -148,7 +146,6 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DESTROY:
             tray_.Remove();
-            PostQuitMessage(0);
             return 0;
         case kTrayMessage:
             OnTrayIcon(lparam);

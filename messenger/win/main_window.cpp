@@ -112,10 +112,8 @@ bool MainWindow::Create(const std::string& title) {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kMainControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kMainControls, tooltip_))
+        return false;
     chat_ = GetDlgItem(window_, kChatWindowId);
     SendMessageA(chat_, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kChatControlLimit));
     splitter_ = GetDlgItem(window_, kSplitterId);
@@ -128,10 +126,9 @@ bool MainWindow::CreateControls() {
     for (int i = 0; i < kQuickButtonCount; ++i) {
         quick_buttons_[i] = GetDlgItem(window_, kQuickButtonFirstId + i);
     }
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kStatusBarTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusBarTip);
 
     // The panes report keys and mouse buttons (hotkeys, context menu); the chat also its links.
     SendMessageA(chat_, EM_AUTOURLDETECT, TRUE, 0);

@@ -78,6 +78,7 @@ bool SetupWindow::Create(int show) {
     if (!LoadLibraryA("riched20.dll")) return false;
     const WndClass window_class{kWindowClass, LoadIconA(instance_, "QBSETUP_ICON"), IDC_ARROW,
                                 FaceBrush()};
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, std::string(kWindowTitle),
                    {0, kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight}) ||
         !CreateControls())
@@ -88,9 +89,7 @@ bool SetupWindow::Create(int show) {
 }
 
 bool SetupWindow::CreateControls() {
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, nullptr)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, nullptr)) return false;
     progress_ = GetDlgItem(window_, kProgressId);
     folder_ = GetDlgItem(window_, kFolderId);
     SendMessageA(progress_, EM_SETBKGNDCOLOR, 0, kProgressBackground);
@@ -110,10 +109,6 @@ LRESULT SetupWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_CLOSE:
             OnClose();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

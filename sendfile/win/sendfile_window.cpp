@@ -62,6 +62,7 @@ bool SendfileWindow::Create() {
 
     const WndClass window_class{kWindowClass, LoadIconA(instance_, kIconName), IDC_ARROW,
                                 FaceBrush()};
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, std::string(kSendfileTitle),
                    {WS_EX_TOPMOST, kWindowStyle, kWindowLeft, kWindowTop, kWindowWidth,
                     kWindowHeight}) ||
@@ -74,10 +75,8 @@ bool SendfileWindow::Create() {
 
 bool SendfileWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_))
+        return false;
     log_ = GetDlgItem(window_, kLogId);
     address_list_ = GetDlgItem(window_, kAddressListId);
     folder_box_ = GetDlgItem(window_, kFolderBoxId);
@@ -87,10 +86,9 @@ bool SendfileWindow::CreateControls() {
     dpath_ = GetDlgItem(window_, kDPathButtonId);
     // The log of a long session outgrows the edit's default limit of 32 KB.
     SendMessageA(log_, EM_SETLIMITTEXT, 0, 0);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kSendfileStatusTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kSendfileStatusTip);
     return true;
 }
 
@@ -112,9 +110,6 @@ LRESULT SendfileWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             events_.OnClose();
             DestroyWindow(window_);
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -39,6 +39,7 @@ bool ViewerWindow::Create(const std::string& argument, int show) {
 
     // No background brush: WM_PAINT fills the whole client area itself.
     const WndClass window_class{kWindowClass, LoadIconA(nullptr, IDI_APPLICATION), IDC_ARROW};
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, std::string(kViewerStartTitle),
                    {0, WS_OVERLAPPEDWINDOW, kInitialLeft, kInitialTop, kInitialWidth,
                     kInitialHeight, nullptr, menu}))
@@ -69,7 +70,6 @@ LRESULT ViewerWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DESTROY:
             start_timer_.Stop();
             picture_.Release();
-            PostQuitMessage(0);
             return 0;
         default:
             return DefWindowProcA(window_, message, wparam, lparam);

@@ -50,6 +50,7 @@ bool RecorderWindow::Create(const std::string& program_folder) {
 
     const WndClass window_class{kWindowClass, LoadIconA(nullptr, IDI_APPLICATION), IDC_ARROW,
                                 FaceBrush()};
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, std::string(kRecorderTitle),
                    {0, kWindowStyle, kLeft, kTop, kWidth, kHeight}) ||
         !CreateControls())
@@ -63,13 +64,10 @@ bool RecorderWindow::Create(const std::string& program_folder) {
 bool RecorderWindow::CreateControls() {
     alerts_brush_ = CreateSolidBrush(kAlertsBackground);
     HWND tooltip = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip)) return false;
     alerts_ = GetDlgItem(window_, kAlertsId);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip, kStatusTip);
     if (!status_bar_) return false;
-    AddTooltip(tooltip, window_, status_bar_, kStatusTip);
     return true;
 }
 
@@ -88,10 +86,6 @@ LRESULT RecorderWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_CLOSE:
             OnClose();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

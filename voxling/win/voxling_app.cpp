@@ -214,6 +214,7 @@ bool VoxlingApp::CreateMainWindow() {
     const WndClass window_class{class_name.c_str(), icon_, IDC_ARROW,
                                 static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))};
     const auto [left, top] = ReadWindowPos(ini_);
+    EndProgramWithWindow();
     if (!CreateWnd(instance_, window_class, Text(kWindowTitle),
                    {0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
                     CW_USEDEFAULT, CW_USEDEFAULT}))
@@ -280,7 +281,6 @@ LRESULT VoxlingApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DESTROY:
             window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         case kTrayMessage:
             OnTrayEvent(lparam);
