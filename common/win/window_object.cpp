@@ -10,8 +10,11 @@ Wnd::~Wnd() {
 
 bool Wnd::CreateWnd(HINSTANCE instance, const WndClass& window_class, const std::string& title,
                     const WndPlace& place) {
+    // Registered by the first window of the class; a system class of the same name does not
+    // count, since ours must route to this procedure.
     WNDCLASSA existing{};
-    if (!GetClassInfoA(instance, window_class.name, &existing)) {
+    if (!GetClassInfoA(instance, window_class.name, &existing) ||
+        existing.lpfnWndProc != &Wnd::Procedure) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = &Wnd::Procedure;
         wc.hInstance = instance;

@@ -10,7 +10,7 @@
 struct WndClass {
     const char* name = nullptr;
     HICON icon = nullptr;
-    LPCSTR cursor = nullptr;     // a system cursor (IDC_ARROW, ...), or none
+    LPCSTR cursor = nullptr;      // a system cursor (IDC_ARROW, ...), or none
     HBRUSH background = nullptr;  // or none: the window paints its whole client area
 };
 
