@@ -54,7 +54,7 @@ VoxlingApp::VoxlingApp(HINSTANCE instance, std::string folder, std::string comma
       options_(ParseCommandLine(command_line_)),
       ini_(folder_ + std::string(kSettingsFileName)),
       services_(LoadServices(folder_)),
-      fetches_(std::make_shared<FetchMailbox>()) {}
+      fetches_(std::make_shared<PostedCalls>()) {}
 
 VoxlingApp::~VoxlingApp() {
     if (background_brush_)
@@ -196,23 +196,17 @@ bool VoxlingApp::AskIdentityIfMissing() {
 bool VoxlingApp::CreateMainWindow() {
     icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_VOXLING));
     new_log_icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_NEW_LOG));
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = WindowProc;
-    window_class.hInstance = instance_;
-    window_class.hIcon = icon_;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     const std::string class_name(kWindowClass);
-    window_class.lpszClassName = class_name.c_str();
-    RegisterClassA(&window_class);
+    const WndClass window_class{class_name.c_str(), icon_, IDC_ARROW,
+                                static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))};
     const auto [left, top] = ReadWindowPos(ini_);
-    window_ = CreateWindowExA(0, class_name.c_str(), Text(kWindowTitle).c_str(),
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    if (!window_)
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, Text(kWindowTitle),
+                   {0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
+                    CW_USEDEFAULT, CW_USEDEFAULT}))
         return false;
     sink_.Attach(window_);
-    fetches_->window = window_;
+    fetches_->Attach(window_, kFetchMessage);
     return true;
 }
 
@@ -263,20 +257,7 @@ void VoxlingApp::RememberWindowPos() {
         WriteWindowPos(ini_, placement.rcNormalPosition.left, placement.rcNormalPosition.top);
 }
 
-LRESULT CALLBACK VoxlingApp::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<VoxlingApp*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* self = reinterpret_cast<VoxlingApp*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    return self->OnWindowMessage(message, wparam, lparam);
-}
-
-LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT VoxlingApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_MOVE:
             RememberWindowPos();
@@ -286,7 +267,6 @@ LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         case WM_DESTROY:
             window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         case kTrayMessage:
             OnTrayEvent(lparam);
@@ -303,7 +283,7 @@ LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         }
         case kFetchMessage:
-            Dialogs::DeliverFetches(*this);
+            fetches_->RunPending();
             return 0;
         default:
             break;
