@@ -181,7 +181,7 @@ TEST_F(QuibblyUpgradeTest, SignedNewProgramIsHandedOverAndStarted) {
     const std::string started = folder_ / "started.log";
     EXPECT_TRUE(driver::WaitUntil([&] { return FileExists(started); }, kStartWaitMs));
     EXPECT_EQ(ReadFileBytes(started), std::to_string(NewProgram().size()) + "\r\n");
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.exe"), NewProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.exe") == NewProgram());
     EXPECT_FALSE(FileExists(folder_ / "quibbly.upg"));
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
