@@ -6,6 +6,8 @@
 #include "common/line_split.h"
 #include "common/text.h"
 
+using namespace addressbook;
+
 // A control character inside an entry (a lone CR or LF, a NUL, left by an older copy that took
 // a received name as it stood) reads as a space, so the book saves back one entry a line.
 std::vector<std::string> ParseAddressBook(std::string_view data) {

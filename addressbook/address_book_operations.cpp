@@ -13,6 +13,8 @@
 #include "common/files.h"
 #include "common/text.h"
 
+using namespace addressbook;
+
 namespace {
 
 std::string Text(std::string_view text) { return std::string(text); }

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace addressbook {
+
 // Files in the program folder.
 inline constexpr std::string_view kAddressBookFile = "QuibblyA.cfg";
 inline constexpr std::string_view kAddressBookBackupFile = "QUIBBLYA.BU";
@@ -44,3 +46,5 @@ inline constexpr std::string_view kCopied = "IP Copied to Clipboard!";
 
 // Ctrl+W.
 inline constexpr std::string_view kNoBackupFound = "No QuibblyA.BU file found!";
+
+}  // namespace addressbook

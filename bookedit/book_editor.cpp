@@ -8,6 +8,10 @@
 #include "bookedit/texts.h"
 #include "common/files.h"
 
+using namespace bookedit;
+
+using namespace addressbook;
+
 // Marks an operation as running for its whole length; a second one finds it and is dropped.
 class BookEditor::Running {
 public:

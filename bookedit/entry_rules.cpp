@@ -9,6 +9,8 @@
 #include "common/numeric_value.h"
 #include "common/text.h"
 
+using namespace bookedit;
+
 namespace {
 
 constexpr size_t kMaxQuadDigits = 3;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace bookedit {
+
 inline constexpr std::string_view kEditorTitle = "QuibblyA.CFG Editor v2 - Quibbly suite";
 
 // Files in the program folder besides the book itself (addressbook/texts.h).
@@ -95,3 +97,5 @@ inline constexpr std::string_view kHelpText =
 inline constexpr std::string_view kEditorExitCaption = "Quibbly Exit";
 inline constexpr std::string_view kEditorExitQuestion =
     "Thanks for trying BOOKEDIT.EXE\r\n\r\nClick Yes to Exit or No if you\r\nforgot to Save your work!";
+
+}  // namespace bookedit

@@ -8,6 +8,10 @@
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
+using namespace addressbook;
+
 using namespace messenger_core;
 
 std::string BackupStamp(std::string_view date, std::string_view time) {

@@ -9,6 +9,8 @@
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 std::string Messenger::DateAtTime(std::string_view lead) {

@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 std::string Bytes(std::string_view datagram, size_t first, size_t count) {

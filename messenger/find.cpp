@@ -5,6 +5,8 @@
 #include "messenger/text_search.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 void Messenger::Find() {

@@ -7,6 +7,8 @@
 #include "common/text.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 // Windows refuses these in a name even where the logs' own twelve let them through.

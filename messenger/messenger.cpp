@@ -15,6 +15,8 @@
 #include "messenger/texts.h"
 #include "messenger/user_buttons.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 std::string NormalTitle() {

@@ -6,6 +6,8 @@
 #include "messenger/pane_style.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "messenger/print_layout.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 namespace {

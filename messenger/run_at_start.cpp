@@ -5,6 +5,8 @@
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 void Messenger::RunOptions() {

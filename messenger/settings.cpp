@@ -8,6 +8,8 @@
 #include "common/numeric_value.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 // Lines 1-12 in file order.

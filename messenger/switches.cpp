@@ -6,6 +6,8 @@
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 void Messenger::ToggleBan() {

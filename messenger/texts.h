@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace quibbly {
+
 // The version text, as every copy reports it and as it heads the window title.
 inline constexpr std::string_view kVersionText = "v6.04";
 
@@ -459,3 +461,5 @@ inline constexpr std::string_view kRunOnStartQuestion = "Make Quibbly Run on Win
 inline constexpr std::string_view kStopRunQuestion = "Stop Run on Win Start?";
 inline constexpr std::string_view kRunsOnStart = "Quibbly will Run on Windows Start";
 inline constexpr std::string_view kNotRunOnStart = "Quibbly will not Run on Windows Start";
+
+}  // namespace quibbly

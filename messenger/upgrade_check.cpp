@@ -12,6 +12,8 @@
 #include "messenger/core_helpers.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 namespace {

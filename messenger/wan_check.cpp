@@ -10,6 +10,8 @@
 #include "messenger/messenger.h"
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 using namespace messenger_core;
 
 // Reports a query into the messenger's state and windows.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace quibbly {
+
 // Main window tooltips.
 inline constexpr std::string_view kNameBoxTip = "Type your Name here";
 inline constexpr std::string_view kAddressBoxTip = "Enter IP or FQDN here";
@@ -36,3 +38,5 @@ inline constexpr std::string_view kHotkeysWindowTitle = "HotKeys";
 // The splash window shown while the messenger starts.
 inline constexpr std::string_view kSplashLoading = " Quibbly v6.04 is Loading - Standby ";
 inline constexpr std::string_view kSplashSecondLine = " Messages without a server ";
+
+}  // namespace quibbly

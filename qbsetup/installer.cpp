@@ -5,6 +5,8 @@
 #include "common/text.h"
 #include "qbsetup/texts.h"
 
+using namespace qbsetup;
+
 namespace {
 
 std::string InFolder(const std::string& folder, std::string_view name) {

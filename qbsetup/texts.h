@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace qbsetup {
+
 inline constexpr std::string_view kVersionText = "v6.04";
 // The running-copy test finds the installer by this title, so it never changes at run time.
 inline constexpr std::string_view kWindowTitle = "Quibbly v6.04 Install Utility - Quibbly suite";
@@ -114,3 +116,5 @@ inline constexpr InstallRow kInstallRows[] = {
     {"QBRING", "ringin.wav", "Overwrite ringin.wav?", "RINGIN.WAV copied to folder "},
     {"QBEDIT", "bookedit.exe", "Overwrite bookedit.exe?", "bookedit.exe copied to folder "},
 };
+
+}  // namespace qbsetup

@@ -8,6 +8,8 @@
 #include "common/line_split.h"
 #include "sendfile/received_file_action.h"
 
+using namespace sendfile;
+
 SendfileTool::SendfileTool(SendfileView& view, Clock& clock, HostResolver& resolver,
                            ToolSetup setup)
     : view_(view),

@@ -23,7 +23,7 @@ struct ToolSetup {
     // (the current folder).
     std::string program_folder;
     // The folder box's first text; created at start-up when it is not a folder.
-    std::string default_receive_folder{kDefaultReceiveFolder};
+    std::string default_receive_folder{sendfile::kDefaultReceiveFolder};
     TransferOptions transfer;
 };
 

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace sendfile {
+
 // Receiving.
 inline constexpr std::string_view kRecvSocketText = "Recv Socket #";
 inline constexpr std::string_view kOpenListeningText = " Open & Listening";
@@ -101,3 +103,5 @@ inline constexpr std::string_view kFolderBrowserTitle = "Select Folder...";
 
 // The wave resource played when a picture goes to the viewer.
 inline constexpr std::string_view kClickSound = "CLICK";
+
+}  // namespace sendfile

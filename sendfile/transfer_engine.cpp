@@ -6,6 +6,8 @@
 #include "common/line_split.h"
 #include "sendfile/texts.h"
 
+using namespace sendfile;
+
 TransferEngine::TransferEngine(TransferSink& sink, Clock& clock, HostResolver& resolver,
                                TransferOptions options)
     : sink_(sink), clock_(clock), resolver_(resolver), options_(options) {}

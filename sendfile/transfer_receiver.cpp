@@ -11,6 +11,8 @@
 #include "sendfile/transfer_figures.h"
 #include "sendfile/transfer_header.h"
 
+using namespace sendfile;
+
 namespace {
 
 // The file a download streams into, beside its target in the receive folder: only a complete

@@ -12,6 +12,8 @@
 #include "sendfile/transfer_figures.h"
 #include "sendfile/transfer_header.h"
 
+using namespace sendfile;
+
 bool TransferEngine::SendOneFile(const std::string& path, const std::string& entry) {
     // Every file travels on a connection of its own; a nested call (a drop while an upload
     // pauses) takes the connection over, and the outer upload then fails at its next check.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace upgrade {
+
 inline constexpr std::string_view kUpgradeTitle = "upgrade";
 inline constexpr std::string_view kUpgradeCaption = "upgrade";
 inline constexpr std::string_view kUpgradeComplete = "Upgrade is complete, click OK to continue!";
@@ -17,3 +19,5 @@ inline constexpr std::string_view kProgramFile = "quibbly.exe";
 inline constexpr std::string_view kUpgradeFile = "quibbly.upg";
 inline constexpr std::string_view kAsideFile = "quibbly.old";
 inline constexpr std::string_view kRestartFile = "QUIBBLY.EXE";
+
+}  // namespace upgrade

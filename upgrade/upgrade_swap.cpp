@@ -6,6 +6,8 @@
 #include "common/files.h"
 #include "upgrade/texts.h"
 
+using namespace upgrade;
+
 namespace {
 
 bool WaitUntilFree(const std::string& path, UpgradeHost& host) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+namespace view {
+
 inline constexpr std::string_view kViewerStartTitle = "Quibbly Photo View 1.1.02";
 // Followed by the picture's path as it was passed or chosen.
 inline constexpr std::string_view kViewerPictureTitle = "Quibbly Photo Viewer - ";
@@ -29,3 +31,5 @@ inline constexpr std::array<PictureFilter, 7> kPictureFilters = {{
     {"Enhanced Metafiles(*.emf)", "*.emf"},
     {"Windows Metafiles (*.wmf)", "*.wmf"},
 }};
+
+}  // namespace view

@@ -5,6 +5,8 @@
 #include "common/text.h"
 #include "view/texts.h"
 
+using namespace view;
+
 std::string PictureTitle(std::string_view path) {
     std::string title(kViewerPictureTitle);
     title += path;

@@ -8,6 +8,8 @@
 #include "common/text.h"
 #include "voicerec/texts.h"
 
+using namespace voicerec;
+
 std::string RecordingHint(std::string_view folder, std::string_view file_name) {
     std::string hint(kClickRecWav);
     hint += folder;

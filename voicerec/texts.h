@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+namespace voicerec {
+
 inline constexpr std::string_view kRecorderTitle = "WAV R/P v1.0.03b - Quibbly suite";
 // The version line of the alerts box, with the maker's credit.
 inline constexpr std::string_view kVersionLine = "WAV R/P v1.0.03b - Quibbly suite recorder";
@@ -61,3 +63,5 @@ inline constexpr std::array<std::string_view, 2> kMciEndRecording = {
     "save capture temp.wav",
     "close capture",
 };
+
+}  // namespace voicerec

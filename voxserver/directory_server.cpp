@@ -5,6 +5,8 @@
 #include "voxling/datagram.h"
 #include "voxserver/texts.h"
 
+using namespace voxserver;
+
 namespace voxserver {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "voxserver/tcp_peer.h"
 #include "voxserver/texts.h"
 
+using namespace voxserver;
+
 namespace voxserver {
 namespace {
 

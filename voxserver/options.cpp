@@ -12,6 +12,8 @@
 
 #include "voxserver/texts.h"
 
+using namespace voxserver;
+
 namespace voxserver {
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "voxserver/texts.h"
 
+using namespace voxserver;
+
 namespace voxserver {
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace voxserver {
+
 inline constexpr std::string_view kUsage =
     "Usage: voxserver [options]\n"
     "The directory server of the voice program: it keeps the names that copies register and\n"
@@ -87,3 +89,5 @@ inline constexpr std::string_view kHttpNotFound = "HTTP/1.0 404 Not Found\r\n";
 inline constexpr std::string_view kHttpHeaders =
     "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: ";
 inline constexpr std::string_view kNotFoundBody = "Not found\r\n";
+
+}  // namespace voxserver

@@ -11,6 +11,8 @@
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
 
+using namespace bookedit;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblyBookEdit";

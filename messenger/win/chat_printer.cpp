@@ -7,6 +7,8 @@
 
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 constexpr COLORREF kInk = RGB(0, 0, 0);

@@ -10,6 +10,8 @@
 #include "messenger/texts.h"
 #include "messenger/win/messenger_app.h"
 
+using namespace quibbly;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // A copy in multi-instance mode has another title and is not found here.
     if (FindWindowA(nullptr, NormalTitle().c_str())) {

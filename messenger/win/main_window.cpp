@@ -15,6 +15,8 @@
 #include "messenger/win/ids.h"
 #include "messenger/window_texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 constexpr char kMainClass[] = "QuibblyMain";

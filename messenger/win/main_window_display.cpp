@@ -12,6 +12,8 @@
 #include "messenger/texts.h"
 #include "messenger/win/ids.h"
 
+using namespace quibbly;
+
 namespace {
 
 void SelectRange(HWND pane, LONG from, LONG to) {

@@ -10,6 +10,8 @@
 #include "messenger/win/ids.h"
 #include "messenger/win/run_key_win.h"
 
+using namespace quibbly;
+
 namespace {
 
 enum TimerId : WPARAM { kIconTimerId = 1, kAddressCheckTimerId = 2 };

@@ -7,6 +7,8 @@
 
 #include "messenger/texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 // Value names are at most 16383 characters; ours is short, and longer ones cannot match it.

@@ -8,6 +8,8 @@
 #include "messenger/win/main_window_events.h"
 #include "messenger/window_texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 constexpr char kAwayClass[] = "QuibblyAway";

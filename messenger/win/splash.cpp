@@ -5,6 +5,8 @@
 
 #include "messenger/window_texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 constexpr char kSplashClass[] = "QuibblySplash";

@@ -5,6 +5,8 @@
 #include "messenger/win/main_window.h"
 #include "messenger/window_texts.h"
 
+using namespace quibbly;
+
 namespace {
 
 constexpr int kIconCount = 4;

@@ -8,6 +8,8 @@
 #include "qbsetup/texts.h"
 #include "qbsetup/win/setup_window.h"
 
+using namespace qbsetup;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     const std::string title(kWindowTitle);
     if (FindWindowA(nullptr, title.c_str())) {

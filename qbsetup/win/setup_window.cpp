@@ -14,6 +14,8 @@
 #include "qbsetup/texts.h"
 #include "qbsetup/win/ids.h"
 
+using namespace qbsetup;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblySetup";

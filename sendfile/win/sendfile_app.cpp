@@ -12,6 +12,8 @@
 #include "sendfile/texts.h"
 #include "sendfile/win/ids.h"
 
+using namespace sendfile;
+
 SendfileApp::SendfileApp(HINSTANCE instance) : window_(instance, *this) {}
 
 int SendfileApp::Run(const std::string& program_folder, const std::vector<std::string>& arguments) {

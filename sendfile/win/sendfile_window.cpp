@@ -8,6 +8,8 @@
 #include "sendfile/texts.h"
 #include "sendfile/win/ids.h"
 
+using namespace sendfile;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblySendfile";

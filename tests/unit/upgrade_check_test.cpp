@@ -18,6 +18,8 @@
 #include "messenger/texts.h"
 #include "tests/unit/data/signature/test_public_key.h"
 
+using namespace quibbly;
+
 namespace {
 
 std::string Data(const char* name) {

@@ -9,6 +9,8 @@
 #include "upgrade/texts.h"
 #include "upgrade/upgrade_swap.h"
 
+using namespace upgrade;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblyUpgrade";

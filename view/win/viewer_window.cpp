@@ -8,6 +8,8 @@
 #include "view/viewer_rules.h"
 #include "view/win/ids.h"
 
+using namespace view;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblyPhotoView";

@@ -10,6 +10,8 @@
 #include "voicerec/texts.h"
 #include "voicerec/win/ids.h"
 
+using namespace voicerec;
+
 namespace {
 
 constexpr char kWindowClass[] = "QuibblyWaveRecorder";
