@@ -25,20 +25,17 @@ cleanup() {
   rm -rf "/etc/netns/$ns" "$work"
 }
 trap cleanup EXIT
-# The first free display from 141 on (tools/wine-env.sh takes 91-140); Xvfb refuses a display
-# whose lock another took first, so a race only moves on to the next number.
-for n in $(seq 141 240); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  ( setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & echo $! >"$work/xvfb.pid" )
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$(cat "$work/xvfb.pid")" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$(cat "$work/xvfb.pid")" 2>/dev/null; then
-    xvfb=$(cat "$work/xvfb.pid"); export DISPLAY=":$n"; break
-  fi
+# Xvfb picks a free display itself (-displayfd), so suites starting at once never share one.
+( setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >/dev/null 2>&1 & echo $! >"$work/xvfb.pid" )
+for _ in $(seq 1 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
 done
+if [ -s "$work/display" ]; then
+  xvfb=$(cat "$work/xvfb.pid")
+  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+fi
 [ -n "$xvfb" ] || { echo "own-host: could not start Xvfb" >&2; exit 1; }
 ip netns add "$ns" || exit 1
 ip -n "$ns" link set lo up

@@ -290,11 +290,15 @@ TEST_F(VoxlingEngineTest, ChatQueueHoldsFiveLines) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(bob.engine->SendChat(deaf.Address(), "line"), 0);
     EXPECT_EQ(bob.engine->SendChat(deaf.Address(), "sixth"), -1);
-    // The head goes out five times before the next line's turn.
+    // The head goes out five times before the next line's turn (bounded: a slow machine may
+    // space the sends out, but never adds one).
     int head_sends = 0;
-    for (int i = 0; i < 6; ++i)
-        if (const auto d = deaf.Receive(1500))
-            head_sends += *d == BuildChat(false, "line", 1);
+    for (int i = 0; i < 10; ++i) {
+        const auto d = deaf.Receive(3000);
+        if (!d || *d != BuildChat(false, "line", 1))
+            break;
+        ++head_sends;
+    }
     EXPECT_EQ(head_sends, 5);
 }
 
