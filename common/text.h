@@ -18,3 +18,7 @@ std::string UpperAscii(std::string_view text);
 
 // Compares two texts with a-z and A-Z taken as equal.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// `text` with every byte from 0 to 31 and 127 made a space: what a peer chose, made fit for one
+// line of a file.
+std::string ControlsToSpaces(std::string_view text);

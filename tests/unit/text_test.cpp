@@ -52,3 +52,9 @@ TEST(TextTest, EqualsIgnoringCase) {
 }
 
 }  // namespace
+
+TEST(TextTest, ControlsToSpacesTakesEveryControlByteAlone) {
+    EXPECT_EQ(ControlsToSpaces(std::string("a\0b\r\n\t\x1F\x7F~\x80\xFF", 11)),
+              std::string("a b     ~\x80\xFF"));
+    EXPECT_EQ(ControlsToSpaces(""), "");
+}

@@ -215,6 +215,17 @@ TEST_F(VoxlingEngineTest, ShortMessages) {
     }
 }
 
+TEST_F(VoxlingEngineTest, PeersLineEndsStayOutOfTheLog) {
+    Side bob("Bob");
+    ASSERT_TRUE(bob.Start());
+    RawPeer peer;
+    peer.Send(bob, BuildShortMessage("Ann\r\n18/3/2006 14:05:09   Forged", "see\x07you\r\n"));
+    ASSERT_EQ(bob.sink.WaitFor(N::kNewLogEntry), 0);
+    EXPECT_EQ(files::Read(bob.folder / "Voxling.log").value_or(""),
+              "18/3/2006 14:05:09   Message from Ann  18/3/2006 14:05:09   Forged (127.0.0.1): "
+              "see you  \r\n");
+}
+
 TEST_F(VoxlingEngineTest, UnansweredShortMessage) {
     Side ann("Ann");
     ASSERT_TRUE(ann.Start());
