@@ -1,8 +1,8 @@
 // A peer's transfer connection (header, then a short or long stream, then the peer closes)
 // through the receiver of a TransferEngine on loopback, with a clock whose pauses take no time.
-// Oracles: a file arrives only under a safe name inside the receive folder, holding exactly the
-// bytes that were sent after the header, and at least as many as announced; a refused or cut
-// transfer leaves nothing behind, in the folder or beside it.
+// Oracles: a file arrives only under a safe name inside the receive folder, holding the bytes
+// that were sent after the header from their start, at least as many as announced; a refused or
+// cut transfer leaves nothing behind, in the folder or beside it.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -69,9 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(names == std::vector<std::string>{name});
     FUZZ_CHECK(received[0].path == inbox + "/" + name);
     const std::string content = files::Read(received[0].path).value_or("?");
-    // A peer that sent less than a whole header sent no content.
-    FUZZ_CHECK(content == bytes.substr(std::min(bytes.size(), kHeaderSize)));
+    // What was read after the header, whole chunks until the announced size was reached: the
+    // sent bytes from their start, never fewer than announced, none when none were announced.
+    const std::string sent = bytes.substr(std::min(bytes.size(), kHeaderSize));
+    FUZZ_CHECK(sent.starts_with(content));
     FUZZ_CHECK(static_cast<int64_t>(content.size()) >= header.size);
+    if (header.size <= 0)
+        FUZZ_CHECK(content.empty());
     FUZZ_CHECK(files::Remove(received[0].path));
     return 0;
 }

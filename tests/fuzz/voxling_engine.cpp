@@ -15,6 +15,7 @@
 #include "common/udp_receive.h"
 #include "common/udp_send_to.h"
 #include "fakes/fake_notification_sink.h"
+#include "fakes/skippable_clock.h"
 #include "fakes/temp_folder.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int kPeers = 3;
 constexpr int kMostDatagrams = 12;
 constexpr char kLoopback[] = "127.0.0.1";
+// Past an accepted call's resends, well short of a party's time-out.
+constexpr uint64_t kMostPushMs = 4000;
 
 class SilentSink final : public VoiceSink {
   public:
@@ -73,17 +76,23 @@ bool Handled(Peers& peers, uint16_t port) {
     return false;
 }
 
-// Hangs up every party; a set-up in progress ignores a hang-up and ends on its own (an accepted
-// call gives up after its resends), after which the hang-up is pressed again.
-bool AllHungUp(Engine& engine) {
+// Hangs up every party. A set-up in progress ignores a hang-up and ends on its own (an accepted
+// call gives up after its resends, seconds later: the clock is pushed on meanwhile, less than a
+// party's time-out each time), after which the hang-up is pressed again.
+bool AllHungUp(Engine& engine, SkippableClock& clock) {
     for (const PartyInfo& party : engine.Parties().Snapshot())
         engine.Hangup(party.address, kHangupNormal);
     engine.Hangup({}, kHangupNormal);
-    for (int waited = 0; waited < 4000; ++waited) {
+    uint64_t pushed_ms = 0;
+    for (int waited = 0; waited < 2000; ++waited) {
         if (engine.Parties().Empty())
             return true;
-        if (engine.State() == CallState::kIdle)
+        if (engine.State() == CallState::kIdle) {
             engine.Hangup({}, kHangupNormal);
+        } else if (pushed_ms < kMostPushMs) {
+            clock.offset_ms += 50;
+            pushed_ms += 50;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return engine.Parties().Empty();
@@ -100,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t choices = in.Byte();
 
     FakeNotificationSink sink;
+    SkippableClock clock;
     EngineServices services;
-    services.clock = &SystemClock();
+    services.clock = &clock;
     services.sink = &sink;
     services.codec_available = [choices](uint8_t codec) { return (choices & 0x10) || codec == 0; };
     services.make_sink = [] { return std::make_unique<SilentSink>(); };
@@ -128,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Handled(peers, engine.Port());
 
     FUZZ_CHECK(engine.Parties().Count() <= kPartyLimit);
-    FUZZ_CHECK(AllHungUp(engine));
+    FUZZ_CHECK(AllHungUp(engine, clock));
     engine.Stop();
 
     const std::string log_path = folder / "Voxling.log";
