@@ -4,8 +4,16 @@
 #include "addressbook/texts.h"
 #include "common/files.h"
 #include "common/line_split.h"
+#include "common/text.h"
 
-std::vector<std::string> ParseAddressBook(std::string_view data) { return SplitCrLfLines(data); }
+// A control character inside an entry (a lone CR or LF, a NUL, left by an older copy that took
+// a received name as it stood) reads as a space, so the book saves back one entry a line.
+std::vector<std::string> ParseAddressBook(std::string_view data) {
+    std::vector<std::string> entries = SplitCrLfLines(data);
+    for (std::string& entry : entries)
+        entry = ControlsToSpaces(entry);
+    return entries;
+}
 
 std::string FormatAddressBook(const std::vector<std::string>& entries) {
     return JoinCrLfLines(entries);

@@ -10,6 +10,10 @@ std::string TrimOf(std::string_view text, std::string_view blanks) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
 char UpperOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -40,9 +44,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string ControlsToSpaces(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = ' ';
-    }
+    for (char& c : out)
+        if (IsControl(static_cast<unsigned char>(c)))
+            c = ' ';
+    return out;
+}
+
+std::string ControlsToSpacesKeepingLines(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (IsControl(static_cast<unsigned char>(c)) && c != '\r' && c != '\n' && c != '\t')
+            c = ' ';
     return out;
 }

@@ -13,12 +13,15 @@ std::string TrimSpaces(std::string_view text);
 // Removes leading and trailing spaces and tab characters, nothing else.
 std::string TrimBlanks(std::string_view text);
 
+// Every control character (bytes 0-31 and 127) as a space: what a peer put in a fixed-width
+// field or a one-line name never ends a line, cuts a text short or rings a bell.
+std::string ControlsToSpaces(std::string_view text);
+
+// The same, but line breaks and tabs stay: for received text shown or kept over several lines.
+std::string ControlsToSpacesKeepingLines(std::string_view text);
+
 // Upper-cases the letters a-z; every other byte (accented letters included) stays as it is.
 std::string UpperAscii(std::string_view text);
 
 // Compares two texts with a-z and A-Z taken as equal.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
-// `text` with every byte from 0 to 31 and 127 made a space: what a peer chose, made fit for one
-// line of a file.
-std::string ControlsToSpaces(std::string_view text);

@@ -49,7 +49,9 @@ std::string AssembleDatagram(std::string_view header, std::string_view payload) 
 ParsedDatagram ParseDatagram(std::string_view datagram) {
     ParsedDatagram parsed;
     parsed.address = TrimSpaces(Bytes(datagram, 0, kFieldWidth));
-    parsed.name_field = TrimSpaces(Bytes(datagram, kFieldWidth, kFieldWidth));
+    // The name goes into the chat, the address book, the buttons and status texts: a control
+    // character there would break a line or a file, so it counts as a space before trimming.
+    parsed.name_field = TrimSpaces(ControlsToSpaces(Bytes(datagram, kFieldWidth, kFieldWidth)));
     parsed.payload = Bytes(datagram, kHeaderSize, std::string_view::npos);
     return parsed;
 }

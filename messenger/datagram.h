@@ -34,7 +34,7 @@ std::string AssembleDatagram(std::string_view header, std::string_view payload);
 // bytes give, missing bytes counting as absent.
 struct ParsedDatagram {
     std::string address;     // trimmed bytes 1-15
-    std::string name_field;  // trimmed bytes 16-30, brackets included
+    std::string name_field;  // bytes 16-30, controls as spaces, trimmed; brackets included
     std::string payload;     // bytes 31 to the end; empty for 30 bytes or fewer
 };
 ParsedDatagram ParseDatagram(std::string_view datagram);

@@ -1,6 +1,7 @@
 // The messenger's start-up, poll cycle, display routines, small switches and exit.
 #include "messenger/messenger.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "common/line_split.h"
 #include "common/net.h"
 #include "common/numeric_value.h"
+#include "messenger/chat_limit.h"
 #include "messenger/core_helpers.h"
 #include "messenger/texts.h"
 #include "messenger/user_buttons.h"
@@ -238,10 +240,20 @@ void Messenger::StatusBeep(const std::string& text) {
     view_.FocusSendWindow();
 }
 
+void Messenger::KeepChatWithinLimit(size_t incoming) {
+    const size_t length = view_.ChatLength();
+    if (length + incoming <= kChatTextLimit)
+        return;
+    const size_t at_least = std::min(length, length + incoming - kChatTextKept);
+    const std::string head = view_.ChatHead(std::min(length, at_least + kChatLineEndSearch));
+    view_.RemoveChatHead(ChatTrimLength(head, at_least));
+}
+
 void Messenger::AppendChatLine(const std::string& text) {
     std::string line = text + Text(kCrLf);
     if (state_.skip_a_line)
         line += kCrLf;
+    KeepChatWithinLimit(line.size());
     view_.AppendChatText(line);
 }
 

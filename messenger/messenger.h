@@ -150,7 +150,8 @@ class Messenger {
     void ShowStatus(const std::string& text);
     // 400 Hz for 500 ms, the status text, the focus to the `SendWindow`.
     void StatusBeep(const std::string& text);
-    // The text + CR LF (+ CR LF more while Skip a Line is on) at the end of the chat.
+    // The text + CR LF (+ CR LF more while Skip a Line is on) at the end of the chat, the
+    // oldest lines going from its top first when it would grow past kChatTextLimit.
     void AppendChatLine(const std::string& text);
 
     // ---- Commands of the start-up, monitoring and exit. ----
@@ -371,6 +372,9 @@ class Messenger {
     // Starts pf + `check_name`'s command when that program is there, else the not-found box.
     bool StartCompanion(std::string_view check_name, const std::string& command_line,
                         std::string_view missing);
+
+    // Removes the chat's oldest lines when `incoming` more characters would pass the limit.
+    void KeepChatWithinLimit(size_t incoming);
 
     // Receiving.
     void SendEcho(const std::string& address, const std::string& name_field,

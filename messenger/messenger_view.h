@@ -154,6 +154,13 @@ class MessengerView : public AddressBookView {
     // The `ChatWindow`'s whole text.
     virtual std::string ChatWindowText() = 0;
 
+    // The `ChatWindow`'s length, its first `length` characters, and removing them (not as an
+    // edit the user can undo). All three count in the control's own characters, in which a
+    // line end may be one character or two; they agree with each other.
+    virtual size_t ChatLength() = 0;
+    virtual std::string ChatHead(size_t length) = 0;
+    virtual void RemoveChatHead(size_t length) = 0;
+
     // Scrolls the `ChatWindow` to the end of its text, the caret there.
     virtual void ScrollChatToEnd() = 0;
 

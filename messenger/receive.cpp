@@ -47,6 +47,7 @@ bool Messenger::ReceiveMessage(const ReceivedDatagram& datagram) {
     std::string payload = parsed.payload;
     if (state_.Encryption())
         Scramble(payload, key);
+    payload = ControlsToSpacesKeepingLines(payload);
     RecordSender(sender.address, sender.name_field);
     // The recorder names a per-user log after the selected entry, which is now the sender's.
     if (state_.settings.auto_record == 1 && hooks_.record_conversation)
@@ -114,6 +115,7 @@ void Messenger::ReceiveEcho(const ReceivedDatagram& datagram) {
     std::string payload = parsed.payload;
     if (state_.Encryption())
         Scramble(payload, AddressKey(sender.claimed));
+    payload = ControlsToSpacesKeepingLines(payload);
 
     std::string& status = state_.conversation.last_echo_status;
     status = Text(kEchoStatusLead) + sender.name_field + Text(kEchoStatusAddress) + sender.address +

@@ -53,7 +53,10 @@ std::string UserButtons::FileText() const {
 void UserButtons::LoadFileText(std::string_view data) {
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const int caption_line = static_cast<int>(2 * i + 1);
-        buttons_[i] = {LineAt(data, caption_line), LineAt(data, caption_line + 1)};
+        // A field with a control character in it (a file broken by an older copy) reads as
+        // spaces there, so the file saves back as its ten lines.
+        buttons_[i] = {ControlsToSpaces(LineAt(data, caption_line)),
+                       ControlsToSpaces(LineAt(data, caption_line + 1))};
     }
 }
 

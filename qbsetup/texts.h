@@ -109,7 +109,8 @@ inline constexpr InstallRow kInstallRows[] = {
     {"QBDHLP", "ipkeep_help.txt", "Overwrite ipkeep_help.txt?",
      "IPKEEP_HELP.TXT copied to folder "},
     {"QBDJPG", "default.jpg", "Overwrite default.jpg?", "DEFAULT.JPG copied to folder "},
-    {"QBVOIP", "voxling164.exe", "Overwrite voxling164.exe?",
-     "voxling164.exe copied to folder "},
+    {"QBVOIP", "voxling164.exe", "Overwrite voxling164.exe?", "voxling164.exe copied to folder "},
+    // The voice program's ring for an incoming call.
+    {"QBRING", "ringin.wav", "Overwrite ringin.wav?", "RINGIN.WAV copied to folder "},
     {"QBEDIT", "bookedit.exe", "Overwrite bookedit.exe?", "bookedit.exe copied to folder "},
 };

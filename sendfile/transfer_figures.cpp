@@ -26,8 +26,12 @@ int64_t ElapsedSeconds(uint64_t now_ms, int64_t start_second) {
     return Round(Seconds(now_ms) - static_cast<double>(start_second));
 }
 
+int64_t ReceiverSeconds(int64_t elapsed_seconds) {
+    return elapsed_seconds == 0 ? 1 : elapsed_seconds;
+}
+
 int64_t ReceiveRate(int64_t count, int64_t elapsed_seconds) {
-    const int64_t divisor = elapsed_seconds == 0 ? 1 : elapsed_seconds;
+    const int64_t divisor = ReceiverSeconds(elapsed_seconds);
     return Round(static_cast<double>(count) / static_cast<double>(divisor));
 }
 

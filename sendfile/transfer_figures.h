@@ -10,6 +10,9 @@ int64_t StartSecond(uint64_t now_ms);
 // The clock's seconds (with fraction) since the start second.
 int64_t ElapsedSeconds(uint64_t now_ms, int64_t start_second);
 
+// The receiver's elapsed seconds, as its rate and its status use them: 0 counts as 1.
+int64_t ReceiverSeconds(int64_t elapsed_seconds);
+
 // Bytes per second for the receiver: an elapsed time of 0 counts as 1.
 int64_t ReceiveRate(int64_t count, int64_t elapsed_seconds);
 

@@ -108,7 +108,8 @@ void TransferEngine::ReceiveInto(net::TcpSocket& connection, const std::string& 
             if (got.status == net::TcpSocket::ReceiveStatus::kData) {
                 part.Write(got.data);
                 count += static_cast<int64_t>(got.data.size());
-                const int64_t elapsed = ElapsedSeconds(clock_.NowMs(), start_second);
+                const int64_t elapsed =
+                    ReceiverSeconds(ElapsedSeconds(clock_.NowMs(), start_second));
                 sink_.ShowRate(std::to_string(ReceiveRate(count, elapsed)));
                 sink_.Status(std::string(kTotalBytesRecvText) + std::to_string(count) +
                              std::string(kInText) + std::to_string(elapsed) +

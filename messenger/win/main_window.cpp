@@ -9,6 +9,7 @@
 
 #include "common/win/controls.h"
 #include "common/win/menu_items.h"
+#include "messenger/chat_limit.h"
 #include "messenger/chat_link.h"
 #include "messenger/menus.h"
 #include "messenger/win/ids.h"
@@ -123,6 +124,7 @@ bool MainWindow::CreateControls() {
             return false;
     }
     chat_ = GetDlgItem(window_, kChatWindowId);
+    SendMessageA(chat_, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kChatControlLimit));
     splitter_ = GetDlgItem(window_, kSplitterId);
     send_ = GetDlgItem(window_, kSendWindowId);
     name_box_ = GetDlgItem(window_, kNameBoxId);

@@ -42,6 +42,10 @@ class MainWindow {
     // Caret to the end of the chat, `text` inserted there as an undoable edit, scrolled into
     // view; the focus then goes to the send window.
     void AppendChatText(const std::string& text);
+    // The chat's length, first characters and their removal, in the control's own characters.
+    size_t ChatLength() const;
+    std::string ChatHead(size_t length) const;
+    void RemoveChatHead(size_t length);
     void ScrollChatToEnd();
     std::string ChatText() const;
     void SetChatText(const std::string& text);

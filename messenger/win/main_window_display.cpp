@@ -67,6 +67,33 @@ void MainWindow::AppendChatText(const std::string& text) {
     FocusSendWindow();
 }
 
+// Rich edit positions count a line end as one character; GTL_NUMCHARS without GTL_USECRLF
+// counts the same way, so the three agree.
+size_t MainWindow::ChatLength() const {
+    GETTEXTLENGTHEX how{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+    const LRESULT length =
+        SendMessageA(chat_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
+    return length > 0 ? static_cast<size_t>(length) : 0;
+}
+
+std::string MainWindow::ChatHead(size_t length) const {
+    std::string text(length * 2 + 1, '\0');
+    TEXTRANGEA range{{0, static_cast<LONG>(length)}, text.data()};
+    const LRESULT copied =
+        SendMessageA(chat_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+// Only ever followed by an append, which puts the caret at the end again.
+void MainWindow::RemoveChatHead(size_t length) {
+    SendMessageA(chat_, WM_SETREDRAW, FALSE, 0);
+    SelectRange(chat_, 0, static_cast<LONG>(length));
+    SendMessageA(chat_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    SendMessageA(chat_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(chat_, nullptr, TRUE);
+}
+
 void MainWindow::ScrollChatToEnd() {
     SelectRange(chat_, -1, -1);
     SendMessageA(chat_, EM_SCROLLCARET, 0, 0);

@@ -94,6 +94,9 @@ public:
     }
     void StartCommand(const std::string& command_line) override;
     std::string ChatWindowText() override { return window_.ChatText(); }
+    size_t ChatLength() override { return window_.ChatLength(); }
+    std::string ChatHead(size_t length) override { return window_.ChatHead(length); }
+    void RemoveChatHead(size_t length) override { window_.RemoveChatHead(length); }
     void ScrollChatToEnd() override { window_.ScrollChatToEnd(); }
     void ClearChatWindow() override { window_.ClearChat(); }
     void InsertChatText(const std::string& text) override { window_.InsertChatText(text); }

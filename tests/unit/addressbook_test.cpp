@@ -151,8 +151,11 @@ TEST_F(AddressBookTest, FileLines) {
         {"final CR LF adds no entry", "a\r\nb\r\n", {"a", "b"}},
         {"last line without CR LF", "a\r\nb", {"a", "b"}},
         {"blank line inside", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"bare LF line ends make one entry", "a\nb\n", {"a\nb\n"}},
-        {"lone CR is a character", "a\rb\r\n", {"a\rb"}},
+        // Only CR LF ends an entry; any other control character in one (left by an older
+        // copy that stored a received name as it stood) reads as a space.
+        {"bare LF line ends make one entry", "a\nb\n", {"a b "}},
+        {"lone CR is no line end", "a\rb\r\n", {"a b"}},
+        {"NUL, BEL, TAB and DEL", std::string("a\0b\a\t\x7f", 6) + "\r\n", {"a b   "}},
         {"empty file", "", {}},
         {"one blank line", "\r\n", {""}},
     };

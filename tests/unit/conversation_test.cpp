@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "fakes/messenger_harness.h"
 #include "messenger/cipher.h"
 
@@ -74,11 +75,12 @@ TEST_F(ConversationTest, WhatEachSideShows) {
     } cases[] = {
         {"plain", false, false, false, false, "hi", "<Ann> hi", " <Ann> hi"},
         {"both enciphering", true, true, false, false, "hi", "<Ann> hi", " <Ann> hi"},
-        // A copy without encryption shows the cipher text as it comes, and echoes it unchanged.
+        // A copy without encryption shows the cipher text as it comes (a control character in
+        // it as a space), and echoes it unchanged.
         {"only the sender enciphers", true, false, false, false, "hi",
-         Enciphered(" <Ann> hi").substr(1), " <Ann> hi"},
+         ControlsToSpacesKeepingLines(Enciphered(" <Ann> hi").substr(1)), " <Ann> hi"},
         {"only the receiver enciphers", false, true, false, false, "hi",
-         Enciphered(" <Ann> hi").substr(1), " <Ann> hi"},
+         ControlsToSpacesKeepingLines(Enciphered(" <Ann> hi").substr(1)), " <Ann> hi"},
         {"away reply", false, false, true, false, "hi", "<Ann> hi", "AWAY\r\n <Ann> hi"},
         {"/VERSION", false, false, false, false, "/VERSION", "<Ann> /VERSION",
          " Remote Quibbly Version is v6.04\r\n"},

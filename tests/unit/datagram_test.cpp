@@ -100,10 +100,18 @@ TEST_F(DatagramTest, Parse) {
         {"header cut inside the name", std::string(kHiFromTester, 18), "203.0.113.5", "<Te", ""},
         {"header cut inside the address", std::string(kHiFromTester, 6), "203.0.", "", ""},
         {"empty", "", "", "", ""},
-        {"only spaces trimmed, tabs kept", "\t10.0.0.1\t" "     " "<A>\t" "           " "x\t", "\t10.0.0.1\t",
-         "<A>\t", "x\t"},
-        {"payload with CR LF and a zero byte", std::string(kHiFromTester, 30) + std::string("a\r\n\0b", 5),
-         "203.0.113.5", "<Tester>", std::string("a\r\n\0b", 5)},
+        // The address stays as it came (it picks the key; the source address stands in for it
+        // everywhere else); a control character in the name is a space before the trim.
+        {"only spaces trimmed from the address, tabs kept",
+         "\t10.0.0.1\t"
+         "     "
+         "<A>\t"
+         "           "
+         "x\t",
+         "\t10.0.0.1\t", "<A>", "x\t"},
+        {"payload with CR LF and a zero byte",
+         std::string(kHiFromTester, 30) + std::string("a\r\n\0b", 5), "203.0.113.5", "<Tester>",
+         std::string("a\r\n\0b", 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

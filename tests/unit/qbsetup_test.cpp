@@ -79,7 +79,7 @@ public:
     void StartProgram(const std::string& path) override { started.push_back(path); }
 };
 
-// The 20 files of the suite: name in the folder, the resource written there, the progress line
+// The 21 files of the suite: name in the folder, the resource written there, the progress line
 // (before the folder), and the question when the file is already there.
 struct SuiteFile {
     const char* name;
@@ -109,6 +109,7 @@ constexpr SuiteFile kSuiteFiles[] = {
      "Overwrite ipkeep_help.txt?"},
     {"default.jpg", "QBDJPG", "DEFAULT.JPG copied to folder ", "Overwrite default.jpg?"},
     {"voxling164.exe", "QBVOIP", "voxling164.exe copied to folder ", "Overwrite voxling164.exe?"},
+    {"ringin.wav", "QBRING", "RINGIN.WAV copied to folder ", "Overwrite ringin.wav?"},
     {"bookedit.exe", "QBEDIT", "bookedit.exe copied to folder ", "Overwrite bookedit.exe?"},
 };
 
@@ -136,9 +137,9 @@ std::string AllFilesWritten(const std::string& folder) {
 class QbsetupTest : public ::testing::Test {
 protected:
     // Yes to "ready", then the given answers, then `run` to the last question.
-    void Answer(std::initializer_list<bool> middle, bool run = false) {
+    void Answer(const std::vector<bool>& middle, bool run = false) {
         host_.answers = {true};
-        host_.answers.insert(host_.answers.end(), middle);
+        host_.answers.insert(host_.answers.end(), middle.begin(), middle.end());
         host_.answers.push_back(run);
     }
 
@@ -160,11 +161,11 @@ TEST_F(QbsetupTest, EmptyDefaultFolderGetsEveryFileAndTheShortcutWithoutAQuestio
     }
     EXPECT_EQ(host_.files["C:\\QUIBBLY\\RU_VAZI.EXE"], "QBVOIP");
     EXPECT_EQ(host_.files[kCommonShortcut], "QBLNK");
-    EXPECT_EQ(host_.files.size(), 22u);
+    EXPECT_EQ(host_.files.size(), 23u);
     EXPECT_EQ(host_.asked, (std::vector<std::string>{kReady, kRun}));
     EXPECT_EQ(host_.started, std::vector<std::string>{"C:\\QUIBBLY\\quibbly.exe"});
     std::vector<uint32_t> pauses = {200};
-    pauses.insert(pauses.end(), 20, 100);
+    pauses.insert(pauses.end(), 21, 100);
     EXPECT_EQ(host_.pauses, pauses);
 }
 
@@ -177,9 +178,8 @@ TEST_F(QbsetupTest, SecondInstallAnsweringNoTouchesNothingButStillAsksAndComplet
     host_.pauses.clear();
 
     std::vector<std::string> expected_questions = {kReady};
-    std::initializer_list<bool> no_to_all = {false, false, false, false, false, false, false,
-                                             false, false, false, false, false, false, false,
-                                             false, false, false, false, false, false, false};
+    // One No for each of the 21 files, one for the shortcut.
+    const std::vector<bool> no_to_all(22, false);
     for (const SuiteFile& file : kSuiteFiles)
         expected_questions.push_back(std::string("Overwrite?: ") + file.question);
     expected_questions.push_back(kReShortcut);
@@ -273,20 +273,20 @@ TEST_F(QbsetupTest, FailuresAreNamedAndTheInstallEndsIncomplete) {
         {"read-only program", {{"C:\\QUIBBLY\\view.exe", "Access is denied (error 5)"}}, true,
          "VIEW.EXE copied to folder C:\\QUIBBLY\r\n",
          "view.exe could NOT be written to folder C:\\QUIBBLY: Access is denied (error 5)\r\n",
-         kIncomplete, 21},
+         kIncomplete, 22},
         {"voice copy", {{"C:\\QUIBBLY\\RU_VAZI.EXE", "The disk is full (error 112)"}}, true,
          "voxling164.exe copied to RU_VAZI.EXE\r\n",
          "voxling164.exe could NOT be copied to RU_VAZI.EXE: The disk is full (error 112)\r\n",
-         kIncomplete, 21},
+         kIncomplete, 22},
         {"all users' desktop closed: the user's own", {{kCommonShortcut, "Access is denied"}},
-         true, "", "", kCompleted, 22},
+         true, "", "", kCompleted, 23},
         {"no desktop writable",
          {{kCommonShortcut, "Access is denied"}, {kUserShortcut, "Path not found"}}, true,
          kShortcutLine, "The QUIBBLY Shortcut could NOT be created on your Desktop: Path not found\r\n",
-         kIncomplete, 21},
+         kIncomplete, 22},
         {"no desktop reported", {}, false, kShortcutLine,
          "The QUIBBLY Shortcut could NOT be created on your Desktop: no Desktop folder found\r\n",
-         kIncomplete, 21},
+         kIncomplete, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

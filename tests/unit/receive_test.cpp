@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/address_book_file.h"
 #include "common/files.h"
+#include "common/line_split.h"
+#include "common/text.h"
 #include "fakes/messenger_harness.h"
+#include "messenger/chat_limit.h"
 #include "messenger/cipher.h"
+#include "messenger/user_buttons.h"
 
 namespace {
 
@@ -479,6 +484,189 @@ TEST_F(ReceiveTest, TimeStampBelowOneCountsAsOff) {
     h.core->ToggleTimeStamp();
     EXPECT_EQ(h.state.settings.time_stamps, 1);
     EXPECT_EQ(h.view.StatusText(), "Time Stamp is On");
+}
+
+// ---- What a peer puts in its header never breaks a line, a file or a button ----
+
+// Every line of a file that `JoinCrLfLines` would write.
+Lines FileLines(const std::string& data) {
+    return SplitCrLfLines(data);
+}
+
+bool HasControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+TEST_F(ReceiveTest, ControlCharactersInANameFieldBecomeSpaces) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string field;  // the 15 bytes of the name field
+        const char* shown;  // the name field as every place shows it
+    } cases[] = {
+        {"CR LF, NUL and BEL", "<a\r\nb\0c\a>      "s, "<a  b c >"},
+        {"CR", "<a\rb>          "s, "<a b>"},
+        {"LF", "<a\nb>          "s, "<a b>"},
+        {"NUL", "<a\0b>          "s, "<a b>"},
+        {"BEL", "<a\ab>          "s, "<a b>"},
+        {"DEL",
+         "<a\x7f"
+         "b>          "s,
+         "<a b>"},
+        {"TAB", "<a\tb>          "s, "<a b>"},
+        {"trailing control characters are trimmed", "<ab>\r\n\r\n\0\0\0\0\0\0\0"s, "<ab>"},
+        {"only control characters", std::string(15, '\x01'), ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool echo : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (echo ? ", echo" : ", message"));
+            ASSERT_EQ(c.field.size(), 15u);
+            MessengerHarness fresh{"203.0.113.5", "Ann"};
+            fresh.Monitor();
+            fresh.state.remote_ports = bob.ports();
+            fresh.state.settings.time_stamps = 2;
+            const std::string datagram = "127.0.0.1      " + c.field + " hi";
+            if (echo) {
+                fresh.core->ReceiveEcho({datagram, "127.0.0.1", 0});
+                EXPECT_EQ(fresh.view.StatusText().rfind(
+                              "ECHO from  " + std::string(c.shown) + " at IP 127.0.0.1", 0),
+                          0u);
+                ASSERT_EQ(fresh.view.chat_inserts.size(), 1u);
+                EXPECT_EQ(fresh.view.chat_inserts[0],
+                          "Echo from " + std::string(c.shown) + " :  hi\r\n");
+            } else {
+                fresh.core->ReceiveMessage({datagram, "127.0.0.1", 0});
+                EXPECT_EQ(fresh.view.StatusText(),
+                          "Echo sent to " + std::string(c.shown) + " at 127.0.0.1");
+                ASSERT_TRUE(bob.NextEcho());
+            }
+
+            // The address book file: the sender's 30-character entry on a line of its own,
+            // one entry a line, reading back the same.
+            const std::string entry = "127.0.0.1      " + PadField(c.shown, 15);
+            ASSERT_EQ(entry.size(), 30u);
+            EXPECT_EQ(fresh.view.picker_entries.front(), entry);
+            const std::optional<std::string> book = files::Read(fresh.dir / "QuibblyA.cfg");
+            ASSERT_TRUE(book);
+            const Lines entries = FileLines(*book);
+            EXPECT_EQ(entries, fresh.state.address_book.entries());
+            EXPECT_EQ(entries.front(), entry);
+            for (const std::string& line : entries)
+                EXPECT_FALSE(HasControl(line)) << line;
+
+            // The buttons file: exactly its ten lines, the sender's name whole on the first.
+            EXPECT_EQ(fresh.state.user_buttons.At(1), (UserButton{c.shown, "127.0.0.1"}));
+            fresh.core->SaveUserButtons();
+            const std::optional<std::string> buttons = files::Read(fresh.dir / "QuibblyB.cfg");
+            ASSERT_TRUE(buttons);
+            const Lines lines = FileLines(*buttons);
+            ASSERT_EQ(lines.size(), 10u);
+            EXPECT_EQ(lines[0], c.shown);
+            EXPECT_EQ(lines[1], "127.0.0.1");
+            for (const std::string& line : lines)
+                EXPECT_FALSE(HasControl(line)) << line;
+            UserButtons reread;
+            reread.LoadFileText(*buttons);
+            EXPECT_EQ(reread.At(1), fresh.state.user_buttons.At(1));
+        }
+    }
+}
+
+TEST_F(ReceiveTest, ControlCharactersInAPayloadShowAsSpacesButLinesAndTabsStay) {
+    using namespace std::string_literals;
+    h.state.settings.time_stamps = 2;
+    h.state.settings.auto_record = 1;
+    const std::string payload =
+        " <Bob> a\0b\x07"
+        "c\x1b\x7f"
+        "d\r\ne\tf\ng\rh"s;
+    Receive(kBobHeader + payload);
+    ASSERT_EQ(h.view.chat_inserts.size(), 1u);
+    // Nothing after the NUL is lost, and no bell or escape reaches the window.
+    EXPECT_EQ(h.view.chat_inserts[0], "<Bob> a b c  d\r\ne\tf\ng\rh\r\n");
+    EXPECT_EQ(h.recorded, Lines{" <Bob> a b c  d\r\ne\tf\ng\rh"});
+    ASSERT_TRUE(bob.NextEcho());
+
+    // The same for an echo's payload, also when it was enciphered (its cipher text may hold
+    // any byte; the rule is for what it says).
+    h.state.settings.encryption = 1;
+    ReceiveEcho(kBobHeader + Enciphered(" x\0y"s, kLoopbackKey));
+    EXPECT_EQ(h.view.chat_inserts.back(), "Echo from <Bob> :  x y\r\n");
+}
+
+// A book or buttons file broken by an older copy loads, and saves back in shape.
+TEST_F(ReceiveTest, BrokenFilesLoadAndSaveBackWellFormed) {
+    using namespace std::string_literals;
+    const std::string broken_book =
+        "127.0.0.1      <a\r\nb\0c\a>      \r\n198.51.100.7   <Bob>          \r\nx\ry\nz\r\n"s;
+    const Lines entries = ParseAddressBook(broken_book);
+    EXPECT_EQ(entries, (Lines{"127.0.0.1      <a", "b c >      ", "198.51.100.7   <Bob>          ",
+                              "x y z"}));
+    EXPECT_EQ(ParseAddressBook(FormatAddressBook(entries)), entries);
+
+    const std::string broken_buttons = "<a\r\nb\0c>\r\n127.0.0.1\r\n<Cy>\r\n\x01\x02\r\n"s;
+    UserButtons buttons;
+    buttons.LoadFileText(broken_buttons);
+    const std::string saved = buttons.FileText();
+    const Lines lines = FileLines(saved);
+    ASSERT_EQ(lines.size(), 10u);
+    for (const std::string& line : lines)
+        EXPECT_FALSE(HasControl(line)) << line;
+    EXPECT_EQ(lines[1], "b c>");
+    UserButtons reread;
+    reread.LoadFileText(saved);
+    EXPECT_EQ(reread.FileText(), saved);
+}
+
+// ---- The chat keeps a bounded amount of text ----
+
+TEST_F(ReceiveTest, ChatTrimCutsAtTheEndOfALine) {
+    struct Case {
+        const char* name;
+        const char* head;
+        size_t at_least;
+        size_t expected;
+    } cases[] = {
+        {"nothing to cut", "ab\r\ncd", 0, 0},
+        {"inside the first line: to its CR LF", "abc\r\ndef\r\n", 2, 5},
+        {"on the CR: the LF goes too", "abc\r\ndef\r\n", 4, 5},
+        {"just past the CR LF: the next line", "abc\r\ndef\r\n", 6, 10},
+        {"a lone LF ends a line", "ab\ncd\n", 1, 3},
+        {"a lone CR ends a line (the control's own line end)", "ab\rcd\r", 3, 3},
+        {"no line end in the head: all of it", "abcdef", 2, 6},
+        {"more than the head", "ab\r\n", 9, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChatTrimLength(c.head, c.at_least), c.expected);
+    }
+}
+
+TEST_F(ReceiveTest, FloodKeepsTheChatWithinItsLimitAndWholeLines) {
+    h.state.settings.time_stamps = 2;
+    h.state.conversation.cloak = true;  // no echoes: only the chat is looked at here
+    const std::string payload = " <Bob> " + std::string(kMaxDatagram - 30 - 7, 'x');
+    const std::string line = payload.substr(1) + "\r\n";
+    // Enough messages to pass the limit twice over, in bounded time.
+    const size_t count = 2 * kChatTextLimit / line.size() + 10;
+    size_t trims = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t before = h.view.chat.size();
+        h.core->ReceiveMessage({kBobHeader + payload, "127.0.0.1", 0});
+        if (h.view.chat.size() < before)
+            ++trims;
+        ASSERT_LE(h.view.chat.size(), kChatTextLimit);
+        // The chat always starts on a line of its own and ends with the newest line.
+        ASSERT_EQ(h.view.chat.rfind(line, 0), 0u);
+        ASSERT_EQ(h.view.chat.substr(h.view.chat.size() - line.size()), line);
+    }
+    // Trims come in steps down to what is kept, not one per line.
+    EXPECT_GE(trims, 1u);
+    EXPECT_LE(trims, count / 10);
+    EXPECT_GE(h.view.chat.size(), kChatTextKept - line.size());
 }
 
 }  // namespace

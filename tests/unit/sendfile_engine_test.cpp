@@ -142,7 +142,7 @@ TEST_F(TransferEngineTest, SixteenKilobytesTravelAsTwoChunks) {
     EXPECT_EQ(files::Read(dir / "data.bin"), content);
     const Texts statuses = receiver_sink.statuses();
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back(), "Total Bytes Recv = 16384 in 0 seconds");
+    EXPECT_EQ(statuses.back(), "Total Bytes Recv = 16384 in 1 seconds");  // 0 counts as 1
     EXPECT_EQ(receiver_sink.rates().back(), "16384");  // before the first second: divided by 1
     EXPECT_EQ(receiver_sink.logs().back(), inbox + "\\data.bin\r\n");
 }
@@ -189,7 +189,7 @@ TEST_F(TransferEngineTest, SenderStoppingShortTimesOut) {
 
         const Texts statuses = receiver_sink.statuses();
         ASSERT_GT(statuses.size(), before);
-        EXPECT_EQ(statuses[before], "Total Bytes Recv = 500 in 0 seconds");
+        EXPECT_EQ(statuses[before], "Total Bytes Recv = 500 in 1 seconds");
         // The countdown: each change of the seconds left, in order.
         Texts countdown;
         for (size_t i = before + 1; i < statuses.size(); ++i) {

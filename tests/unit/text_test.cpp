@@ -37,6 +37,17 @@ TEST(TextTest, TrimBlanksTakesSpacesAndTabsOnly) {
     EXPECT_EQ(TrimBlanks("\t\t"), "");
 }
 
+TEST(TextTest, ControlCharactersBecomeSpaces) {
+    using namespace std::string_literals;
+    const std::string all_controls = "\0\x01\a\b\t\n\v\f\r\x1b\x1f\x7f"s;
+    EXPECT_EQ(ControlsToSpaces("a" + all_controls + "b"), "a" + std::string(12, ' ') + "b");
+    EXPECT_EQ(ControlsToSpacesKeepingLines("a" + all_controls + "b"), "a    \t\n  \r   b");
+    // Printable bytes, accented letters (Windows-1252) and the space stay as they are.
+    const std::string kept = " ~\x80\xA0\xE9\xFF"s;
+    EXPECT_EQ(ControlsToSpaces(kept), kept);
+    EXPECT_EQ(ControlsToSpacesKeepingLines(kept), kept);
+}
+
 TEST(TextTest, UpperAsciiChangesOnlyAtoZ) {
     EXPECT_EQ(UpperAscii("abc xyz 09 ABC"), "ABC XYZ 09 ABC");
     // Windows-1252 letters stay as they are: e acute, o umlaut.
@@ -52,9 +63,3 @@ TEST(TextTest, EqualsIgnoringCase) {
 }
 
 }  // namespace
-
-TEST(TextTest, ControlsToSpacesTakesEveryControlByteAlone) {
-    EXPECT_EQ(ControlsToSpaces(std::string("a\0b\r\n\t\x1F\x7F~\x80\xFF", 11)),
-              std::string("a b     ~\x80\xFF"));
-    EXPECT_EQ(ControlsToSpaces(""), "");
-}

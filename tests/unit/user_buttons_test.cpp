@@ -113,7 +113,7 @@ TEST_F(UserButtonsTest, LoadTakesFieldsByPosition) {
         {"the last field runs to the end",
          "<Ann>\r\n1.1.1.1\r\n<Bob>",
          {{{"<Ann>", "1.1.1.1"}, {"<Bob>", ""}, {}, {}, {}}}},
-        {"a lone LF is part of a field", "<Ann>\n\r\n1.1.1.1", {{{"<Ann>\n", "1.1.1.1"}}}},
+        {"a lone LF in a field reads as a space", "<Ann>\n\r\n1.1.1.1", {{{"<Ann> ", "1.1.1.1"}}}},
         {"empty file", "", {}},
     };
     for (const Case& c : cases) {

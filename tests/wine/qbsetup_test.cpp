@@ -36,7 +36,7 @@ constexpr char kIncomplete[] =
     "QUIBBLY Installation is INCOMPLETE: the files named above were not written!";
 constexpr char kShortcutLine[] = "A QUIBBLY Shortcut was created on your Desktop\r\n\r\n";
 
-// The 20 files in the order they are written: name, progress line, and where its build is
+// The 21 files in the order they are written: name, progress line, and where its build is
 // (a program beside this suite, a committed file, or one the build made).
 enum class Source { kProgram, kRes, kMade };
 struct SuiteFile {
@@ -65,6 +65,7 @@ constexpr SuiteFile kSuiteFiles[] = {
     {"ipkeep_help.txt", "IPKEEP_HELP.TXT copied to folder ", Source::kRes, "ipkeep_help.txt"},
     {"default.jpg", "DEFAULT.JPG copied to folder ", Source::kMade, "default.jpg"},
     {"voxling164.exe", "voxling164.exe copied to folder ", Source::kProgram, "voxling164.exe"},
+    {"ringin.wav", "RINGIN.WAV copied to folder ", Source::kProgram, "ringin.wav"},
     {"bookedit.exe", "bookedit.exe copied to folder ", Source::kProgram, "bookedit.exe"},
 };
 

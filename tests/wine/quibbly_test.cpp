@@ -115,6 +115,68 @@ TEST_F(QuibblyTest, BusyMessagePortEndsTheProgramWithoutSaving) {
     WSACleanup();
 }
 
+// One datagram to 127.0.0.1:`port`, as a peer that is not a copy of the messenger might send it.
+bool SendRawDatagram(u_short port, const std::string& bytes) {
+    WSADATA data{};
+    if (WSAStartup(0x0101, &data) != 0)
+        return false;
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = inet_addr("127.0.0.1");
+    const bool sent = s != INVALID_SOCKET &&
+                      sendto(s, bytes.data(), static_cast<int>(bytes.size()), 0,
+                             reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                          static_cast<int>(bytes.size());
+    closesocket(s);
+    WSACleanup();
+    return sent;
+}
+
+// A name field with CR, LF, NUL and BEL in it reaches the book, the buttons and the chat as
+// one line, with spaces in their place; the files read back whole after a restart.
+TEST_F(QuibblyTest, ControlCharactersOfAReceivedNameNeverBreakTheFiles) {
+    using namespace std::string_literals;
+    const std::string header = "127.0.0.1      <a\r\nb\0c\a>      "s;
+    // The sender takes the place of the book's entry for its address.
+    const std::string entry = "127.0.0.1      <a  b c >      ";
+    {
+        driver::Process messenger;
+        HWND window = Start(messenger, "60150 60151");
+        ASSERT_NE(window, nullptr);
+        // Cloaked, it sends no echo, which would come back to itself on loopback.
+        ASSERT_TRUE(driver::ChooseMenu(window, {"&Functions", "&Cloak is Off"}));
+        ASSERT_TRUE(WaitStatus(window, "Cloaking is ON"));
+
+        ASSERT_TRUE(SendRawDatagram(60150, header + " hi"));
+        HWND picker = driver::FindChildById(window, kAddressPickerId);
+        EXPECT_TRUE(driver::WaitUntil(
+            [&] { return driver::Items(picker) == std::vector<std::string>{entry}; }, kStepWaitMs))
+            << ::testing::PrintToString(driver::Items(picker));
+        ASSERT_TRUE(SendRawDatagram(60151, header + " yo"));
+        EXPECT_TRUE(driver::WaitUntil(
+            [&] { return Chat(window).find("Echo from <a  b c > :  yo") != std::string::npos; },
+            kStepWaitMs))
+            << Chat(window);
+        EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+    }
+    EXPECT_EQ(ReadFileBytes(folder_ / "QuibblyA.cfg"), entry + "\r\n");
+    const std::vector<std::string> buttons =
+        SplitCrLfLines(ReadFileBytes(folder_ / "QuibblyB.cfg"));
+    ASSERT_EQ(buttons.size(), 10u);
+    EXPECT_EQ(buttons[0], "<a  b c >");
+    EXPECT_EQ(buttons[1], "127.0.0.1");
+
+    driver::Process messenger;
+    HWND window = Start(messenger, "60150 60151");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(driver::Items(driver::FindChildById(window, kAddressPickerId)),
+              std::vector<std::string>{entry});
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+    EXPECT_EQ(SplitCrLfLines(ReadFileBytes(folder_ / "QuibblyB.cfg")), buttons);
+}
+
 TEST_F(QuibblyTest, LayoutFollowsTheWindowSize) {
     driver::Process messenger;
     HWND window = Start(messenger, "60130 60131");

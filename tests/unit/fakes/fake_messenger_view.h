@@ -87,6 +87,12 @@ class FakeMessengerView final : public MessengerView {
         Record("start: " + command_line);
     }
     std::string ChatWindowText() override { return chat; }
+    size_t ChatLength() override { return chat.size(); }
+    std::string ChatHead(size_t length) override { return chat.substr(0, length); }
+    void RemoveChatHead(size_t length) override {
+        chat.erase(0, length);
+        Record("chat head removed: " + std::to_string(length));
+    }
     void ScrollChatToEnd() override { Record("chat scrolled to end"); }
     void ClearChatWindow() override;
     void InsertChatText(const std::string& text) override;
