@@ -4,7 +4,7 @@
 #   NAME: N runs in S s, C crashes
 # and exits non-zero when any target crashed, leaked, timed out, ran out of memory or broke an
 # oracle. The seed corpora in tests/fuzz/corpus/ are only read; what a run adds goes to the
-# tree's own corpus folders, and what it finds to $1/artifacts/NAME/.
+# tree's own corpus folders, what it finds to $1/artifacts/NAME/ and its log to $1/logs/NAME.log.
 set -uo pipefail
 
 tree=$1 seconds=$2 only=${3:-}
@@ -37,8 +37,5 @@ for name in $targets; do
   [ "$crashes" -eq 0 ] || status=1
   printf '%s: %s runs in %s s, %s crashes\n' "$name" "${runs:-0}" \
     "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", b - a }')" "$crashes"
-  if [ "$crashes" -ne 0 ]; then
-    echo "  log: $log; inputs: $artifacts/" >&2
-  fi
 done
 exit $status
