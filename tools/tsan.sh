@@ -17,7 +17,7 @@ run() {
   local name=$1; shift
   local log=$tree/tsan-$name.log
   if "$@" >"$log" 2>&1 && ! grep -q 'WARNING: ThreadSanitizer' "$log"; then
-    echo "tsan $name: $(grep -E '^\[  PASSED  \]' "$log" | tail -1 | sed 's/^\[  PASSED  \] //'), no reports"
+    echo "tsan $name: $(grep -E '^\[  PASSED  \]' "$log" | tail -1 | sed 's/^\[  PASSED  \] \([0-9]*\).*/\1 tests passed/'), no reports"
   else
     status=1
     echo "tsan $name: FAILED (see $log)"
