@@ -48,7 +48,8 @@ test-wine: win
 fuzz: setup
 	@[ -f $(FUZZ_TREE)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_TREE) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >/dev/null
+	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >$(FUZZ_TREE)/build.log \
+	    || { cat $(FUZZ_TREE)/build.log; exit 1; }
 	@bash tools/fuzz.sh $(FUZZ_TREE) $(FUZZ_SECONDS) $(FUZZ)
 
 # The suites that start threads (voice engine, transfers, the upgrade fetch, voxserver) under
@@ -56,7 +57,8 @@ fuzz: setup
 tsan: setup
 	@[ -f $(TSAN_TREE)/build.ninja ] || cmake -S . -B $(TSAN_TREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	    -DQB_SANITIZE=OFF -DQB_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_TREE) --target unit_tests voxserver_test >/dev/null
+	@cmake --build $(TSAN_TREE) --target unit_tests voxserver_test >$(TSAN_TREE)/build.log \
+	    || { cat $(TSAN_TREE)/build.log; exit 1; }
 	@bash tools/tsan.sh $(TSAN_TREE)
 
 run: win
