@@ -9,10 +9,12 @@ FUZZ_SECONDS ?= 60
 FUZZ ?=
 RUN_DIR ?= $(BUILD)/run
 DIST ?= dist
+PKG := $(BUILD)/package
 # The messenger once it is built; until then the first program that exists.
 PROGRAM ?= $(shell if [ -f $(WIN)/bin/quibbly.exe ] || [ -d messenger/win ]; then echo quibbly; else echo upgrade; fi)
 
-.PHONY: all setup native win build test test-native test-wine run dist clean fuzz tsan
+.PHONY: all setup native win build test test-native test-wine test-package run dist package \
+        screenshots clean fuzz tsan
 
 all: build
 
@@ -30,15 +32,13 @@ win: setup
 
 build: native win
 
-# Native unit tests (ASan and UBSan), then the Wine suites; fails when either fails.
-test: build
-	@status=0; \
-	echo "== native unit tests"; (cd $(NATIVE) && ctest --output-on-failure -j2) || status=1; \
-	echo "== Wine tests"; bash tools/wine-test.sh $(WIN) || status=1; \
-	exit $$status
+# Set-up, both builds, the native unit tests (ASan and UBSan), the Wine suites, then the Debian
+# packages, built and tested; each phase timed (tools/test.sh); fails when any of them fails.
+test:
+	@bash tools/test.sh $(NATIVE) $(WIN)
 
 test-native: native
-	@cd $(NATIVE) && ctest --output-on-failure -j2
+	@cd $(NATIVE) && ctest --output-on-failure -j4
 
 test-wine: win
 	@bash tools/wine-test.sh $(WIN)
@@ -71,6 +71,32 @@ dist: win
 	@for p in $$(cat $(WIN)/programs.txt) qbsetup; do cp $(WIN)/bin/$$p.exe $(DIST)/; done
 	@cp $(WIN)/bin/ringin.wav $(DIST)/
 	@echo "dist: $$(ls $(DIST) | tr '\n' ' ')"
+
+# The Debian packages voxserver_VERSION_ARCH.deb and quibbly-suite_VERSION_all.deb, made by CPack in
+# a native Release tree of their own from the Windows tree's programs, then checked by lintian, which
+# must find no error. The server gets Debian's build flags with all hardening, as a network daemon.
+# The flags' -ffile-prefix-map names this clone's folder: left out, so that ccache serves a
+# fresh clone what an earlier one compiled (the shipped binary is stripped anyway).
+BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+NOPREFIXMAP := sed 's/-ffile-prefix-map=[^ ]*//g'
+
+package: win
+	@[ -f $(PKG)/build.ninja ] || cmake -S . -B $(PKG) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DQB_SANITIZE=OFF -DQB_WIN_TREE=$(abspath $(WIN)) \
+	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS | $(NOPREFIXMAP)) $$($(BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	@cmake --build $(PKG) --target voxserver package_files
+	@rm -f $(PKG)/debs/*.deb && cd $(PKG) && cpack -G DEB -B $(abspath $(PKG))/debs >/dev/null
+	@lintian --fail-on error --tag-display-limit 0 $(PKG)/debs/*.deb
+	@ls -l $(PKG)/debs/*.deb
+
+# The README's pictures: every program under Xvfb in a fresh folder, saved in docs/images/.
+screenshots: win
+	@bash tools/screenshots.sh $(WIN) docs/images
+
+# The packages' own tests: files and modes, the unit, a launcher showing the messenger.
+test-package: package
+	@bash tests/package/packages_test.sh $(PKG)/debs $(WIN)
 
 clean:
 	@[ ! -d $(WIN)/wineprefix ] || WINEPREFIX=$$(pwd)/$(WIN)/wineprefix wineserver -k 2>/dev/null || true

@@ -67,10 +67,21 @@ function(qb_program name)
     set_property(GLOBAL APPEND PROPERTY QB_PROGRAMS ${name})
 endfunction()
 
-# qb_wine_test(name SOURCES ...): a GoogleTest suite cross-built and run by ctest under Wine.
-# It finds the programs beside itself in bin/ and drives them through tests/driver.
+# Whether ctest will run as root, and so can give a suite a test host of its own.
+execute_process(COMMAND id -u OUTPUT_VARIABLE qb_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(qb_uid STREQUAL "0")
+    set(QB_OWN_HOSTS ON)
+else()
+    set(QB_OWN_HOSTS OFF)
+endif()
+
+# qb_wine_test(name [OWN_HOST PORTS] SOURCES ...): a GoogleTest suite cross-built and run by
+# ctest under Wine. It finds the programs beside itself in bin/ and drives them through
+# tests/driver. OWN_HOST: the suite binds the fixed ports named PORTS (a program's); as root it
+# runs on a test host of its own (tools/own-host.sh) beside the others, else one at a time with
+# every suite of the same PORTS.
 function(qb_wine_test name)
-    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "OWN_HOST" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     # The suites' own sources need no optimising, and compile several times faster without it;
     # the cores they link are the programs' own, built optimised.
@@ -78,6 +89,14 @@ function(qb_wine_test name)
     target_link_libraries(${name} PRIVATE qb_options qb_driver ${A_LIBS} GTest::gtest_main)
     get_property(programs GLOBAL PROPERTY QB_PROGRAMS)
     add_dependencies(${name} ${programs})
-    add_test(NAME ${name} COMMAND ${name})
+    if(A_OWN_HOST AND QB_OWN_HOSTS)
+        add_test(NAME ${name}
+                 COMMAND bash ${PROJECT_SOURCE_DIR}/tools/own-host.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        if(A_OWN_HOST)
+            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${A_OWN_HOST})
+        endif()
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

@@ -49,6 +49,13 @@ std::optional<uint64_t> Size(const std::string& path);
 // folder or cannot be replaced (both files then stay as they were).
 bool Replace(const std::string& from, const std::string& to);
 
+// Puts `data` in place of `path` so that a power cut leaves either the old or the new file,
+// never an empty or partial one: written to `temporary`, flushed to the disk, renamed over
+// `path`, and the folder flushed so that the rename itself is kept. The temporary file is
+// removed again when anything fails.
+bool ReplaceDurably(const std::string& path, const std::string& temporary,
+                    const std::string& data);
+
 namespace detail {
 void CloseFile(intptr_t handle);
 }  // namespace detail

@@ -84,6 +84,45 @@ bool Replace(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
+namespace {
+
+bool WriteAllAndSync(int fd, const std::string& data) {
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return fsync(fd) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool ReplaceDurably(const std::string& path, const std::string& temporary,
+                    const std::string& data) {
+    if (IsFolder(path)) return false;
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool synced = WriteAllAndSync(fd, data);
+    if (close(fd) != 0 || !synced || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename lives in the folder: without this, a power cut may bring back the old name.
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    const bool folder_synced = fsync(folder) == 0;
+    close(folder);
+    return folder_synced;
+}
+
 namespace detail {
 void CloseFile(intptr_t handle) { close(static_cast<int>(handle)); }
 }  // namespace detail

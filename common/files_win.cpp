@@ -112,6 +112,25 @@ bool Replace(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+bool ReplaceDurably(const std::string& path, const std::string& temporary,
+                    const std::string& data) {
+    if (IsFolder(path)) return false;
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written,
+                              nullptr) != 0 &&
+                    written == data.size() && FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    if (!ok || MoveFileExA(temporary.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        DeleteFileA(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 namespace detail {
 void CloseFile(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 }  // namespace detail

@@ -33,6 +33,11 @@ public:
     // Binds to any local address; port 0 lets the system choose.
     bool Bind(uint16_t port);
 
+    // Lets further sockets bind the same port (SO_REUSEPORT) so that the system spreads the
+    // datagrams over them, one reader thread each; call it before Bind on every one of them.
+    // False where the system has no such option (Windows).
+    bool ShareBoundPort();
+
     // Asks for a receive buffer of `bytes` (SO_RCVBUF) so that bursts wait in the system while
     // the reader is busy; the system may grant another size. False when refused.
     bool SetReceiveBuffer(int bytes);

@@ -70,6 +70,12 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Fd(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool UdpSocket::ShareBoundPort() {
+    if (!IsOpen()) return false;
+    const int on = 1;
+    return setsockopt(Fd(handle_), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0;
+}
+
 bool UdpSocket::SetReceiveBuffer(int bytes) {
     if (!IsOpen()) return false;
     return setsockopt(Fd(handle_), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;

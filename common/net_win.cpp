@@ -95,6 +95,8 @@ bool UdpSocket::Bind(uint16_t port) {
     return bind(Sock(handle_), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool UdpSocket::ShareBoundPort() { return false; }
+
 bool UdpSocket::SetReceiveBuffer(int bytes) {
     if (!IsOpen()) return false;
     return setsockopt(Sock(handle_), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),

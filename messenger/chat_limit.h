@@ -7,10 +7,13 @@
 #include "messenger/datagram.h"
 
 // Past this many characters the oldest lines go from the top of the chat, down to
-// kChatTextKept, so that a trim (which redraws the control) happens once per half megabyte,
-// not once per line. Auto Record has them in the screen file already.
-inline constexpr size_t kChatTextLimit = 2'000'000;
-inline constexpr size_t kChatTextKept = 1'500'000;
+// kChatTextKept, so that a trim (which redraws the control) happens once per 20,000 characters,
+// not once per line. Auto Record has them in the screen file already. The figure is small
+// because a long line costs a wrapping rich edit control far more than its characters: under
+// Wine one 8 KB line with word wrap on holds about 10 MB, and a flood of such lines must still
+// leave the program well inside its address space.
+inline constexpr size_t kChatTextLimit = 80'000;
+inline constexpr size_t kChatTextKept = 60'000;
 // What the control itself is told it may hold (a rich edit control takes 32,767 characters
 // unless told otherwise, and drops what is added past that): the limit with ample room.
 inline constexpr size_t kChatControlLimit = 2 * kChatTextLimit;

@@ -13,7 +13,11 @@ SendfileTool::SendfileTool(SendfileView& view, Clock& clock, HostResolver& resol
     : view_(view),
       clock_(clock),
       setup_(std::move(setup)),
-      reports_([this] { view_.WakeWindowThread(); }),
+      calls_([this] {
+          view_.WakeWindowThread();
+          return true;
+      }),
+      reports_(calls_, *this),
       engine_(reports_, clock, resolver, setup_.transfer),
       last_browse_folder_(setup_.program_folder) {}
 
@@ -142,7 +146,7 @@ void SendfileTool::Close() {
 }
 
 void SendfileTool::DeliverReports() {
-    reports_.Deliver(*this);
+    calls_.RunPending();
 }
 
 void SendfileTool::Apply(ToolEvent event) {

@@ -10,6 +10,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/host_resolver.h"
+#include "common/call_queue.h"
 #include "common/clock.h"
 #include "sendfile/control_states.h"
 #include "sendfile/report_queue.h"
@@ -78,6 +79,7 @@ class SendfileTool final : private TransferSink {
     SendfileView& view_;
     Clock& clock_;
     const ToolSetup setup_;
+    CallQueue calls_;       // the reports on their way to the window thread
     ReportQueue reports_;
     TransferEngine engine_;
     AddressBook book_;

@@ -12,4 +12,6 @@ qb_warm_up
 # Screenshots the suites take for a person to look at.
 export QB_SCREENSHOT_DIR="$QB_BUILD_DIR/screenshots"
 mkdir -p "$QB_SCREENSHOT_DIR"
-cd "$QB_BUILD_DIR" && ctest --output-on-failure -j2 "$@"
+# Suites that bind fixed ports have test hosts of their own (tools/own-host.sh), and most of a
+# suite's time is waiting for a window or a time-out: four run at once.
+cd "$QB_BUILD_DIR" && ctest --output-on-failure -j4 "$@"

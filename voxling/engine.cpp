@@ -37,10 +37,14 @@ Engine::~Engine() {
 bool Engine::Start(const EngineSettings& settings) {
     if (running_)
         return false;
-    settings_ = settings;
+    {
+        std::lock_guard lock(settings_mutex_);
+        settings_ = settings;
+        pending_call_terms_.reset();
+    }
     if (const auto local = PeerAddress::FromDotted(net::LocalAddress(), 0))
         local_ip_ = local->ip;
-    if (!socket_.Open() || !socket_.Bind(settings_.port)) {
+    if (!socket_.Open() || !socket_.Bind(settings.port)) {
         socket_.Close();
         return false;
     }
@@ -71,6 +75,38 @@ void Engine::Stop() {
     socket_.Close();
     RemoveAllParties();
     setup_.SetState(CallState::kIdle);
+}
+
+EngineSettings Engine::Current() const {
+    std::lock_guard lock(settings_mutex_);
+    return settings_;
+}
+
+bool Engine::InCall() const {
+    return setup_.State() != CallState::kIdle || !parties_.Empty();
+}
+
+void Engine::ApplySettings(const EngineSettings& settings) {
+    std::lock_guard lock(settings_mutex_);
+    const EngineSettings before = settings_;
+    settings_ = settings;
+    settings_.port = before.port;  // the socket's, until the next Start
+    pending_call_terms_.reset();
+    if (InCall() && (settings.codec_byte != before.codec_byte ||
+                     settings.frames_per_packet != before.frames_per_packet)) {
+        settings_.codec_byte = before.codec_byte;
+        settings_.frames_per_packet = before.frames_per_packet;
+        pending_call_terms_ = CallTerms{settings.codec_byte, settings.frames_per_packet};
+    }
+}
+
+void Engine::TakePendingCallTerms() {
+    std::lock_guard lock(settings_mutex_);
+    if (!pending_call_terms_ || InCall())
+        return;
+    settings_.codec_byte = pending_call_terms_->codec_byte;
+    settings_.frames_per_packet = pending_call_terms_->frames_per_packet;
+    pending_call_terms_.reset();
 }
 
 void Engine::StartThread(void (Engine::*body)()) {
@@ -216,7 +252,8 @@ bool Engine::WaitWhile(CallState state, uint32_t ms) {
 
 void Engine::CallThread() {
     const CallSetup::Peer peer = setup_.GetPeer();
-    const std::string call = BuildCall(settings_.codec_byte, settings_.identity, peer.callee_name);
+    const EngineSettings s = Current();
+    const std::string call = BuildCall(s.codec_byte, s.identity, peer.callee_name);
     for (int i = 0; i < kCallSends; ++i) {
         SendTo(peer.address, call);
         if (!WaitWhile(CallState::kWaitingRemote, kCallRetryMs))
@@ -280,9 +317,10 @@ void Engine::Answer(bool accept) {
 
 void Engine::RefuseCaller(const PeerAddress& to) {
     // The text first, then the plain form: a caller keeps the first that reaches it.
-    if (!settings_.refuse_text.empty())
-        SendTo(to, BuildRefuse(settings_.identity, settings_.refuse_text));
-    SendTo(to, BuildRefuse(settings_.identity, ""));
+    const EngineSettings s = Current();
+    if (!s.refuse_text.empty())
+        SendTo(to, BuildRefuse(s.identity, s.refuse_text));
+    SendTo(to, BuildRefuse(s.identity, ""));
 }
 
 void Engine::AcceptCall() {
@@ -292,18 +330,19 @@ void Engine::AcceptCall() {
     if (!setup_.Transition(CallState::kIncomingCall, CallState::kIncomingAccepted))
         return;
     AddParty(peer.address, peer.identity, false);
-    SendTo(peer.address,
-           BuildAccept(WithAloneBit(settings_.codec_byte, alone), settings_.identity));
+    const EngineSettings s = Current();
+    SendTo(peer.address, BuildAccept(WithAloneBit(s.codec_byte, alone), s.identity));
     StartThread(&Engine::AcceptThread);
 }
 
 void Engine::AcceptThread() {
     const CallSetup::Peer peer = setup_.GetPeer();
+    const EngineSettings s = Current();
     for (int i = 0; i < kAcceptResends; ++i) {
         if (!WaitWhile(CallState::kIncomingAccepted, kAcceptRetryMs))
             break;
-        SendTo(peer.address, BuildAccept(WithAloneBit(settings_.codec_byte, parties_.Count() == 1),
-                                         settings_.identity));
+        SendTo(peer.address,
+               BuildAccept(WithAloneBit(s.codec_byte, parties_.Count() == 1), s.identity));
     }
     if (!running_)
         return;
@@ -489,24 +528,25 @@ void Engine::OnCall(const std::string& datagram, const PeerAddress& from) {
                  ? PrintfText(kLogIncomingCall, caller.c_str(), from.Dotted().c_str())
                  : PrintfText(kLogIncomingCallPort, caller.c_str(), from.Dotted().c_str(),
                               static_cast<int>(from.port)));
+    const EngineSettings s = Current();
     // NoCodec and refusals go out without touching a set-up in progress with someone else.
     if (!services_.codec_available(call->codec_byte)) {
-        SendTo(from, BuildNoCodec(settings_.identity));
+        SendTo(from, BuildNoCodec(s.identity));
         return;
     }
-    if (!settings_.refuse_text.empty() || settings_.answer_mode == AnswerMode::kRefuse) {
+    if (!s.refuse_text.empty() || s.answer_mode == AnswerMode::kRefuse) {
         RefuseCaller(from);
         return;
     }
     const bool in_progress = setup_.InProgress();
     const bool is_peer = setup_.IsPeer(from);
-    switch (settings_.answer_mode) {
+    switch (s.answer_mode) {
         case AnswerMode::kAsk:
             if (!in_progress || is_peer)
-                SendTo(from, BuildAlerting(WithAloneBit(settings_.codec_byte, parties_.Empty()),
-                                           settings_.identity));
+                SendTo(from,
+                       BuildAlerting(WithAloneBit(s.codec_byte, parties_.Empty()), s.identity));
             else
-                SendTo(from, BuildBusy(settings_.identity));
+                SendTo(from, BuildBusy(s.identity));
             if (in_progress || !setup_.Transition(CallState::kIdle, CallState::kIncomingCall))
                 return;
             setup_.SetPeer({from, call->identity, "", ""});
@@ -515,7 +555,7 @@ void Engine::OnCall(const std::string& datagram, const PeerAddress& from) {
         case AnswerMode::kAccept:
             if (in_progress) {
                 if (!is_peer)
-                    SendTo(from, BuildBusy(settings_.identity));
+                    SendTo(from, BuildBusy(s.identity));
                 return;
             }
             if (!setup_.Transition(CallState::kIdle, CallState::kIncomingCall))
@@ -612,7 +652,7 @@ void Engine::OnHangup(const std::string& datagram, const PeerAddress& from) {
 }
 
 void Engine::WriteLog(const std::string& event) {
-    if (!settings_.generate_log || services_.log_folder.empty())
+    if (!Current().generate_log || services_.log_folder.empty())
         return;
     const LocalTime t = services_.clock->Now();
     files::Append(
@@ -716,7 +756,7 @@ void Engine::JoinThread() {
         std::lock_guard lock(conference_mutex_);
         entries = ParseConferenceList(conference_list_);
     }
-    const std::string join = BuildConferenceJoin(0, settings_.identity);
+    const std::string join = BuildConferenceJoin(0, Current().identity);
     for (int round = 0; round < kCallSends && running_; ++round) {
         for (const ConferenceEntry& entry : entries)
             SendTo(entry.address, join);
@@ -751,7 +791,7 @@ void Engine::OnConferenceJoin(const std::string& datagram, const PeerAddress& fr
         switch (join->step) {
             case 0:
                 AddParty(from, entry.name, false);
-                SendTo(from, BuildConferenceJoin(1, settings_.identity));
+                SendTo(from, BuildConferenceJoin(1, Current().identity));
                 break;
             case 1:
                 AddParty(from, entry.name, true);
@@ -789,7 +829,7 @@ void Engine::ShortMessageThread() {
     {
         std::lock_guard lock(short_message_mutex_);
         target = short_message_target_;
-        datagram = BuildShortMessage(settings_.identity, short_message_);
+        datagram = BuildShortMessage(Current().identity, short_message_);
     }
     for (int i = 0; i < kCallSends && short_message_status_ == kSmWaiting; ++i) {
         SendTo(target, datagram);
@@ -822,7 +862,7 @@ void Engine::OnShortMessage(const std::string& datagram, const PeerAddress& from
     const auto message = ParseShortMessage(datagram);
     if (!message)
         return;
-    if (!settings_.generate_log || services_.log_folder.empty()) {
+    if (!Current().generate_log || services_.log_folder.empty()) {
         SendTo(from, BuildShortMessageReply(kShortMessageNoLog));
         return;
     }
@@ -878,14 +918,16 @@ PartyInfo Engine::ClosedParty() const {
 
 bool Engine::CaptureWanted() const {
     return (parties_.FirstIsActive() && !microphone_muted_) ||
-           (setup_.InProgress() && settings_.auto_hangup_threshold != kAutoHangupOff);
+           (setup_.InProgress() && Current().auto_hangup_threshold != kAutoHangupOff);
 }
 
 void Engine::PeriodicDuties() {
+    TakePendingCallTerms();
     const int64_t now = WallSeconds();
     if (Server() && last_register_ + kRegisterSpacingSeconds < now) {
         last_register_ = now;
-        SendToServer(BuildRegister(settings_.identity, settings_.password, local_ip_, Port()));
+        const EngineSettings s = Current();
+        SendToServer(BuildRegister(s.identity, s.password, local_ip_, Port()));
     }
     if (!parties_.Empty() && last_keep_alive_ + kKeepAliveSpacingSeconds < now) {
         last_keep_alive_ = now;
@@ -904,24 +946,27 @@ void Engine::SendLoop() {
 
 void Engine::SendVoice() {
     Recorder& recorder = *services_.recorder;
-    const uint8_t codec_byte = setup_.fallback_request ? 0 : settings_.codec_byte;
+    // The codec and packet size stay what they were when the call began, whatever
+    // ApplySettings brings meanwhile.
+    const EngineSettings terms = Current();
+    const uint8_t codec_byte = setup_.fallback_request ? 0 : terms.codec_byte;
     voice_answer_count_ = 0;
     if (recorder.StartCapture(codec_byte, kInputBufferingMs) != 0)
         return;  // the device may be busy: the loop tries again in 10 ms
-    const bool watch_level = settings_.auto_hangup_threshold != kAutoHangupOff;
+    const bool watch_level = terms.auto_hangup_threshold != kAutoHangupOff;
     while (running_ &&
            ((!parties_.Empty() && !microphone_muted_) || (setup_.InProgress() && watch_level))) {
         PeriodicDuties();
         std::string datagram(1, static_cast<char>(codec_byte));
         int frames = 0;
-        while (running_ && settings_.frames_per_packet > 0) {
+        while (running_ && terms.frames_per_packet > 0) {
             const int got = recorder.NextFrame(datagram);
             if (watch_level && (got == kInputSilent || got >= 0)) {
                 const int level = recorder.InputLevel();
                 ++voice_answer_count_;
                 if (level > kVoiceAnswerLevel && voice_answer_count_ > kVoiceAnswerFrames)
                     Answer(true);
-                if (level < settings_.auto_hangup_threshold) {
+                if (level < terms.auto_hangup_threshold) {
                     if (++quiet_count_ == kAutoHangupQuietFrames)
                         Hangup({}, kHangupNormal);
                 } else {
@@ -935,7 +980,7 @@ void Engine::SendVoice() {
                 ++frames;
             }
             Pause(kPollStepMs);
-            if (frames >= settings_.frames_per_packet)
+            if (frames >= terms.frames_per_packet)
                 break;
         }
         if (frames > 0)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,12 @@ class Engine {
     bool Start(const EngineSettings& settings);
     // Closes the socket, waits for every thread and removes all parties.
     void Stop();
+    // Takes new settings while running: identity, answer mode, Off text, password and log at
+    // once; the codec and packet size at once when no call is in progress, else when it has
+    // ended (the call keeps what it began with). The port stays the socket's until Start.
+    void ApplySettings(const EngineSettings& settings);
+    // The settings in force.
+    EngineSettings Current() const;
 
     // 0 = call started; -1 = the address cannot be resolved; -2 = a set-up is in progress.
     int Dial(const std::string& typed);
@@ -156,8 +163,19 @@ class Engine {
     void Raise(Notification n, int argument = 0) { services_.sink->Notify(n, argument); }
     void StartThread(void (Engine::*body)());
 
+    // A call set up or parties present.
+    bool InCall() const;
+    // Puts codec and packet size that ApplySettings held back in force once no call is left.
+    void TakePendingCallTerms();
+
     EngineServices services_;
+    mutable std::mutex settings_mutex_;
     EngineSettings settings_;
+    struct CallTerms {
+        uint8_t codec_byte;
+        int frames_per_packet;
+    };
+    std::optional<CallTerms> pending_call_terms_;
     net::UdpSocket socket_;
     std::atomic<bool> running_{false};
     std::thread receive_thread_;

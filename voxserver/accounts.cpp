@@ -133,13 +133,14 @@ std::string Accounts::Text() const {
 }
 
 bool Accounts::Save(const std::string& path) {
-    const std::string temporary = path + ".new";
-    if (!files::Write(temporary, Text()) || !files::Replace(temporary, path)) {
-        files::Remove(temporary);
+    if (!SaveText(path, Text()))
         return false;
-    }
     changed_ = false;
     return true;
+}
+
+bool Accounts::SaveText(const std::string& path, const std::string& text) {
+    return files::ReplaceDurably(path, path + ".new", text);
 }
 
 Account* Accounts::Find(const std::string& name) {

@@ -29,9 +29,13 @@ class Accounts {
     // name's bytes from 0x00 to 0x20, "%" and 0x7F are written as "%" and two hex digits.
     std::string Text() const;
 
-    // Writes the file whole under a temporary name beside it, then renames it over `path`, so
-    // that a crash leaves either the old or the new file. Clears `changed` on success.
+    // Writes the file whole under a temporary name beside it, flushed to the disk, then renames
+    // it over `path` (flushing the folder too), so that a crash or a power cut leaves either
+    // the old or the new file. Clears `changed` on success.
     bool Save(const std::string& path);
+    // The same write for a text taken earlier with Text(), for a caller that writes it without
+    // holding the accounts.
+    static bool SaveText(const std::string& path, const std::string& text);
 
     Account* Find(const std::string& name);
     // Adds a name that is not claimed yet; marks the set changed.
@@ -39,6 +43,7 @@ class Accounts {
     size_t size() const { return by_name_.size(); }
 
     bool changed() const { return changed_; }
+    void set_changed(bool changed) { changed_ = changed; }
 
   private:
     std::unordered_map<std::string, Account> by_name_;

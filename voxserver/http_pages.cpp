@@ -1,6 +1,10 @@
 // Answering the two pages.
 #include "voxserver/http_pages.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "common/files.h"
@@ -59,26 +63,84 @@ bool HttpServer::Listen(uint16_t port) {
     return listener_.Listen(port, kBacklog);
 }
 
-bool HttpServer::ServeOne(uint32_t wait_ms) {
-    net::TcpSocket connection = listener_.Accept(wait_ms);
-    if (!connection.IsOpen())
-        return false;
-    const std::string caller = TcpPeerAddress(connection);
-    std::string request;
-    const uint64_t deadline = clock_.NowMs() + kRequestTimeoutMs;
-    while (request.size() < kMaxRequest && !HeadComplete(request)) {
-        const uint64_t now = clock_.NowMs();
-        if (now >= deadline || !connection.ReadableWithin(static_cast<uint32_t>(deadline - now)))
-            break;
-        net::TcpSocket::Received received = connection.ReceiveSome(kMaxRequest - request.size());
-        if (received.status == net::TcpSocket::ReceiveStatus::kWouldBlock)
-            continue;
-        if (received.status != net::TcpSocket::ReceiveStatus::kData)
-            break;
-        request += received.data;
+void HttpServer::Serve(uint32_t wait_ms) {
+    std::vector<pollfd> waiting;
+    const bool accepting = connections_.size() < kMaxConnections;
+    if (accepting)
+        waiting.push_back({static_cast<int>(listener_.HandleNumber()), POLLIN, 0});
+    uint64_t now = clock_.NowMs();
+    uint64_t wait = wait_ms;
+    for (const Connection& c : connections_) {
+        waiting.push_back({static_cast<int>(c.socket.HandleNumber()),
+                           static_cast<short>(c.answering ? POLLOUT : POLLIN), 0});
+        const uint64_t deadline =
+            c.accepted_ms + (c.answering ? kConnectionTimeoutMs : kRequestTimeoutMs);
+        wait = std::min(wait, deadline > now ? deadline - now : 0);
     }
-    connection.SendAll(HttpReply(request, caller, servers_file_, log_));
-    connection.ShutdownAndClose();
+    poll(waiting.data(), waiting.size(), static_cast<int>(wait));
+    now = clock_.NowMs();
+    // Every connection gets its turn (reading and writing never wait), the new ones too.
+    while (accepting && connections_.size() < kMaxConnections) {
+        net::TcpSocket socket = listener_.Accept(0);
+        if (!socket.IsOpen())
+            break;
+        Connection connection;
+        connection.caller = TcpPeerAddress(socket);
+        connection.socket = std::move(socket);
+        connection.accepted_ms = now;
+        connections_.push_back(std::move(connection));
+    }
+    std::erase_if(connections_, [&](Connection& c) { return !Progress(c, now); });
+}
+
+bool HttpServer::Progress(Connection& c, uint64_t now_ms) {
+    if (!c.answering) {
+        bool closed = false;
+        while (c.request.size() < kMaxRequest && !HeadComplete(c.request)) {
+            net::TcpSocket::Received received = c.socket.ReceiveSome(kMaxRequest - c.request.size());
+            if (received.status == net::TcpSocket::ReceiveStatus::kData) {
+                c.request += received.data;
+                continue;
+            }
+            closed = received.status != net::TcpSocket::ReceiveStatus::kWouldBlock;
+            break;
+        }
+        if (closed || c.request.size() >= kMaxRequest || HeadComplete(c.request) ||
+            now_ms >= c.accepted_ms + kRequestTimeoutMs) {
+            c.reply = HttpReply(c.request, c.caller, servers_file_, log_);
+            c.answering = true;
+        }
+    }
+    if (c.answering) {
+        while (c.sent < c.reply.size()) {
+            const int64_t n = c.socket.SendSome(std::string_view(c.reply).substr(c.sent));
+            if (n <= 0) {
+                if (n < 0)
+                    return false;  // the client went away: nothing more to do
+                break;
+            }
+            c.sent += static_cast<size_t>(n);
+        }
+        if (c.sent == c.reply.size()) {
+            c.socket.ShutdownAndClose();
+            ++answered_;
+            return false;
+        }
+    }
+    return now_ms < c.accepted_ms + kConnectionTimeoutMs;
+}
+
+bool HttpServer::ServeOne(uint32_t wait_ms) {
+    const uint64_t before = answered_;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (answered_ == before) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return false;
+        Serve(static_cast<uint32_t>(std::min<int64_t>(left, 50)));
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
-// voxserver: the directory server as a Linux program. The UDP directory runs on the main thread;
-// the optional HTTP pages on a second one. SIGINT and SIGTERM end it after writing the accounts.
+// voxserver: the directory server as a Linux program. One thread per UDP socket answers the
+// directory, a small pool hashes new names, the optional HTTP pages have a thread of their own,
+// and the main thread keeps the periodic duties. SIGINT and SIGTERM end it after writing the
+// accounts.
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "common/clock.h"
 #include "voxserver/accounts.h"
@@ -22,6 +25,8 @@ namespace {
 // How long the loops wait at most before they look at the stop flag and the periodic duties.
 constexpr int kWaitMs = 200;
 constexpr size_t kDatagramsPerRound = 256;
+// Argon2id threads may hold this much memory at once (64 MB each at the interactive cost).
+constexpr size_t kClaimMemoryBudget = size_t{256} << 20;
 
 std::atomic<bool> stop_requested{false};
 
@@ -67,15 +72,23 @@ int main(int argc, char** argv) {
         std::cerr << kSodiumFailed << '\n';
         return 1;
     }
-    std::string error;
-    std::optional<Accounts> accounts = Accounts::Load(options.directory.accounts_path, error);
-    if (!accounts) {
-        std::cerr << kProgramPrefix << options.directory.accounts_path << ": " << error << '\n';
-        return 1;
+    // With a store, claims live there: no accounts file is read or written.
+    std::optional<Accounts> accounts = Accounts();
+    if (options.directory.store.empty()) {
+        std::string error;
+        accounts = Accounts::Load(options.directory.accounts_path, error);
+        if (!accounts) {
+            std::cerr << kProgramPrefix << options.directory.accounts_path << ": " << error
+                      << '\n';
+            return 1;
+        }
     }
 
     StdoutLog log;
-    DirectoryServer directory(options.directory, *accounts, hasher, log, SystemClock());
+    DirectoryConfig config = options.directory;
+    config.claim_workers = ClaimWorkersFor(std::max(1u, std::thread::hardware_concurrency()),
+                                           hasher.memory(), kClaimMemoryBudget);
+    DirectoryServer directory(config, *accounts, hasher, log, SystemClock());
     if (!directory.Open(options.port)) {
         std::cerr << kBindFailed << options.port << '\n';
         return 1;
@@ -99,19 +112,36 @@ int main(int argc, char** argv) {
         log.Line(std::string(kLogHttpStarted) + std::to_string(http.port()));
         http_thread = std::thread([&http] {
             while (!stop_requested)
-                http.ServeOne(kWaitMs);
+                http.Serve(kWaitMs);
         });
     }
+    log.Line(std::string(kLogWorkers) + std::to_string(directory.sockets()) +
+             std::string(kLogClaimWorkers) + std::to_string(config.claim_workers));
+    if (!options.directory.store.empty()) {
+        log.Line(std::string(kLogStoreUsed) + options.directory.store);
+        directory.ConnectStore();
+    }
 
-    pollfd waiting{static_cast<int>(directory.handle()), POLLIN, 0};
+    std::vector<std::thread> readers;
+    for (size_t i = 0; i < directory.sockets(); ++i) {
+        readers.emplace_back([&directory, i] {
+            pollfd waiting{static_cast<int>(directory.handle(i)), POLLIN, 0};
+            while (!stop_requested) {
+                waiting.revents = 0;
+                if (poll(&waiting, 1, kWaitMs) > 0)
+                    directory.ServeWaitingOn(i, kDatagramsPerRound);
+            }
+        });
+    }
     while (!stop_requested) {
-        waiting.revents = 0;
-        if (poll(&waiting, 1, kWaitMs) > 0)
-            directory.ServeWaiting(kDatagramsPerRound);
+        poll(nullptr, 0, kWaitMs);
         directory.Tick();
     }
+    for (std::thread& reader : readers)
+        reader.join();
     if (http_thread.joinable())
         http_thread.join();
+    directory.StopClaims();
     const bool saved = directory.Flush();
     log.Line(std::string(kLogStopped));
     return saved ? 0 : 1;

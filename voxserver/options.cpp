@@ -6,6 +6,9 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <thread>
+
+#include "voxserver/redis_store.h"
 
 #include "voxserver/texts.h"
 
@@ -29,11 +32,13 @@ bool ReadNumber(const std::string& text, T min, T max, T& out) {
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     Options options;
     options.directory.accounts_path = std::string(kDefaultAccountsFile);
+    options.directory.threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 64);
     const auto failed = [](std::string_view what, const std::string& option) {
         return ParsedOptions{std::nullopt, std::string(what) + option + std::string(kSeeHelp)};
     };
     constexpr uint64_t kMaxSeconds = 365ull * 24 * 3600;
-    constexpr size_t kMaxField = 1400;  // a longer text could not fit in one datagram
+    constexpr size_t kMaxField = 1400;
+    constexpr size_t kMaxThreads = 256;  // a longer text could not fit in one datagram
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--help" || option == "-h") {
@@ -43,7 +48,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         static constexpr std::string_view kWithValue[] = {
             "--port",         "--http",      "--servers-file", "--accounts", "--max-name",
             "--max-password", "--max-users", "--max-accounts", "--lifetime", "--rate",
-            "--burst",        "--argon-ops", "--argon-mem"};
+            "--burst",        "--argon-ops", "--argon-mem", "--store",      "--threads",
+            "--claims-per-second"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), option) == std::end(kWithValue))
             return failed(kUnknownOption, option);
         if (i + 1 >= arguments.size())
@@ -78,6 +84,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             ok = ReadNumber<uint32_t>(value, 0, 1000000, options.directory.rate_per_second);
         } else if (option == "--burst") {
             ok = ReadNumber<uint32_t>(value, 1, 1000000, options.directory.burst);
+        } else if (option == "--store") {
+            options.directory.store = value;
+            ok = ParseRedisUrl(value).has_value();
+        } else if (option == "--threads") {
+            ok = ReadNumber<size_t>(value, 1, kMaxThreads, options.directory.threads);
+        } else if (option == "--claims-per-second") {
+            ok = ReadNumber<uint32_t>(value, 0, 1000000, options.directory.claims_per_second);
         } else if (option == "--argon-ops") {
             ok = ReadNumber<uint64_t>(value, FastestHashCost().ops, 1000, options.hash_cost.ops);
         } else if (option == "--argon-mem") {

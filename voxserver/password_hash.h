@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,10 @@ class PasswordHasher {
     bool Verify(const std::string& hash, std::string_view password) const;
 
     // How many times Hash and Verify have run Argon2id.
-    uint64_t slow_runs() const { return slow_runs_; }
+    uint64_t slow_runs() const { return slow_runs_.load(); }
+
+    // The memory one new hash takes, in bytes.
+    size_t memory() const { return memory_; }
 
     // A keyed BLAKE2b tag of name and password under this run's key: equal tags mean the same
     // pair, and the key never leaves memory, so a tag is no use outside this run.
@@ -55,7 +59,7 @@ class PasswordHasher {
 
   private:
     bool ready_ = false;
-    mutable uint64_t slow_runs_ = 0;
+    mutable std::atomic<uint64_t> slow_runs_{0};
     uint64_t ops_ = 0;
     size_t memory_ = 0;
     std::array<uint8_t, 32> key_{};

@@ -3,27 +3,65 @@
 
 namespace voxserver {
 
-bool Registry::PasswordMatches(const std::string& name, Account& account,
-                               std::string_view password) {
-    // Renewals come every minute from every user: once a password has passed Argon2id in this
-    // run, the same one is recognised by its keyed tag, and any other is refused without a new
-    // Argon2id run (only one password matches the hash). Until then, a client that keeps
-    // renewing with the same wrong password is refused by its tag too.
-    const PasswordTag tag = hasher_.Tag(name, password);
+SlowResult RunSlowCheck(const PasswordHasher& hasher, const SlowCheck& check,
+                        std::string_view password) {
+    SlowResult result;
+    result.kind = check.kind;
+    if (check.kind == SlowCheck::Kind::kHash) {
+        result.hash = hasher.Hash(password).value_or(std::string());
+    } else if (check.kind == SlowCheck::Kind::kVerify) {
+        result.hash = check.hash;
+        result.matched = hasher.Verify(check.hash, password);
+    }
+    return result;
+}
+
+std::optional<bool> TagsDecide(const Account& account, const PasswordTag& tag) {
+    // Only one password matches the hash: once one has passed, every other is refused.
     if (account.verified)
         return PasswordHasher::SameTag(*account.verified, tag);
     if (account.rejected && PasswordHasher::SameTag(*account.rejected, tag))
         return false;
-    if (!hasher_.Verify(account.hash, password)) {
-        account.rejected = tag;
-        return false;
+    return std::nullopt;
+}
+
+voxling::PeerAddress ReachableAddress(const std::array<uint8_t, 4>& source_ip,
+                                      const std::array<uint8_t, 4>& local_ip, uint16_t port,
+                                      const std::array<uint8_t, 4>& asker_ip) {
+    voxling::PeerAddress answer{source_ip, port};
+    // A registrant that could not tell its own address sent 0.0.0.0: its public address is
+    // still the better answer than nowhere.
+    if (asker_ip == source_ip && local_ip != std::array<uint8_t, 4>{})
+        answer.ip = local_ip;
+    return answer;
+}
+
+std::optional<bool> Registry::PasswordMatches(const std::string& name, Account& account,
+                                              std::string_view password, const SlowResult* done,
+                                              SlowCheck& slow) {
+    // Renewals come every minute from every user: once a password has passed Argon2id in this
+    // run, the same one is recognised by its keyed tag, and any other is refused without a new
+    // Argon2id run. Until then, a client that keeps renewing with the same wrong password is
+    // refused by its tag too.
+    const PasswordTag tag = hasher_.Tag(name, password);
+    if (const std::optional<bool> decided = TagsDecide(account, tag))
+        return decided;
+    bool matched = false;
+    if (done && done->kind == SlowCheck::Kind::kVerify && done->hash == account.hash) {
+        matched = done->matched;
+    } else if (defer_argon_) {
+        slow = SlowCheck{SlowCheck::Kind::kVerify, account.hash};
+        return std::nullopt;
+    } else {
+        matched = hasher_.Verify(account.hash, password);
     }
-    account.verified = tag;
-    return true;
+    (matched ? account.verified : account.rejected) = tag;
+    return matched;
 }
 
 RegisterOutcome Registry::Register(const voxling::RegisterDatagram& request,
-                                   const voxling::PeerAddress& source, uint64_t now_ms) {
+                                   const voxling::PeerAddress& source, uint64_t now_ms,
+                                   const SlowResult* done) {
     RegisterOutcome outcome;
     if (request.identity.empty() || request.identity.size() > limits_.max_name ||
         request.password.size() > limits_.max_password) {
@@ -31,9 +69,15 @@ RegisterOutcome Registry::Register(const voxling::RegisterDatagram& request,
         return outcome;
     }
     Account* account = accounts_.Find(request.identity);
-    if (account && !PasswordMatches(request.identity, *account, request.password)) {
-        outcome.result = RegisterResult::kAuthorizationFailed;
-        return outcome;
+    if (account) {
+        const std::optional<bool> matches =
+            PasswordMatches(request.identity, *account, request.password, done, outcome.slow);
+        if (!matches)
+            return outcome;
+        if (!*matches) {
+            outcome.result = RegisterResult::kAuthorizationFailed;
+            return outcome;
+        }
     }
     auto live = live_.find(request.identity);
     if (live == live_.end()) {
@@ -46,7 +90,16 @@ RegisterOutcome Registry::Register(const voxling::RegisterDatagram& request,
         }
     }
     if (!account) {
-        std::optional<std::string> hash = hasher_.Hash(request.password);
+        std::optional<std::string> hash;
+        if (done && done->kind == SlowCheck::Kind::kHash) {
+            if (!done->hash.empty())
+                hash = done->hash;
+        } else if (defer_argon_) {
+            outcome.slow.kind = SlowCheck::Kind::kHash;
+            return outcome;
+        } else {
+            hash = hasher_.Hash(request.password);
+        }
         if (!hash) {
             // Out of memory for Argon2id: the server cannot take the name now.
             outcome.result = RegisterResult::kTooManyUsers;
@@ -68,21 +121,13 @@ RegisterOutcome Registry::Register(const voxling::RegisterDatagram& request,
 
 std::optional<voxling::PeerAddress> Registry::Lookup(const std::string& name,
                                                      const std::array<uint8_t, 4>& asker_ip,
-                                                     uint64_t now_ms) {
+                                                     uint64_t now_ms) const {
     const auto found = live_.find(name);
-    if (found == live_.end())
+    if (found == live_.end() || now_ms >= found->second.expires_ms)
         return std::nullopt;
     const Registration& registration = found->second;
-    if (now_ms >= registration.expires_ms) {
-        live_.erase(found);
-        return std::nullopt;
-    }
-    voxling::PeerAddress answer{registration.source.ip, registration.port};
-    // A registrant that could not tell its own address sent 0.0.0.0: its public address is
-    // still the better answer than nowhere.
-    if (asker_ip == registration.source.ip && registration.local_ip != std::array<uint8_t, 4>{})
-        answer.ip = registration.local_ip;
-    return answer;
+    return ReachableAddress(registration.source.ip, registration.local_ip, registration.port,
+                            asker_ip);
 }
 
 void Registry::Expire(uint64_t now_ms) {

@@ -23,6 +23,12 @@ inline constexpr std::string_view kUsage =
     "  --rate N              datagrams per second allowed from one address, 0 = no limit\n"
     "                        (default 20)\n"
     "  --burst N             datagrams one address may send at once above the rate (default 40)\n"
+    "  --store URL           keep claims and registrations in Redis, shared with other front\n"
+    "                        ends: redis://HOST:PORT[/DB] (default: in memory, with the\n"
+    "                        accounts file)\n"
+    "  --threads N           UDP reader threads on the port (default: one per core)\n"
+    "  --claims-per-second N new names accepted per second over all sources, 0 = no limit\n"
+    "                        (default 20)\n"
     "  --argon-ops N         Argon2id passes for new password hashes (default: libsodium's\n"
     "                        interactive limit)\n"
     "  --argon-mem BYTES     Argon2id memory for new password hashes (default: libsodium's\n"
@@ -53,6 +59,14 @@ inline constexpr std::string_view kLogClaimed = "claimed new name ";
 inline constexpr std::string_view kLogRefusedSyntax = "refused (syntax error) ";
 inline constexpr std::string_view kLogRefusedPassword = "refused (wrong password) ";
 inline constexpr std::string_view kLogRefusedFull = "refused (too many users) ";
+inline constexpr std::string_view kLogRefusedQueueFull = "refused (claims queue full) ";
+inline constexpr std::string_view kLogRefusedClaimRate = "refused (too many new names) ";
+inline constexpr std::string_view kLogStoreLost =
+    "lost the store, answering nothing that needs it until it is back: ";
+inline constexpr std::string_view kLogStoreBack = "the store is back: ";
+inline constexpr std::string_view kLogStoreUsed = "keeping claims and registrations in ";
+inline constexpr std::string_view kLogWorkers = "UDP reader threads: ";
+inline constexpr std::string_view kLogClaimWorkers = ", Argon2id threads: ";
 inline constexpr std::string_view kLogRateLimited = "rate limit: dropping datagrams from ";
 inline constexpr std::string_view kLogFrom = " from ";
 inline constexpr std::string_view kLogLocal = " local ";

@@ -10,7 +10,6 @@
 #include "common/win/message_box.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
-#include "common/win/window_object.h"
 
 namespace {
 
@@ -106,20 +105,15 @@ EditorWindow::~EditorWindow() {
 bool EditorWindow::Create(const std::string& folder, const std::vector<std::string>& arguments) {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &EditorWindow::Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(kEditorIconId));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kEditorTitle);
+    const WndClass window_class{kWindowClass, LoadIconA(instance_, MAKEINTRESOURCEA(kEditorIconId)),
+                                IDC_ARROW, FaceBrush()};
     const int left = (GetSystemMetrics(SM_CXSCREEN) - kEditorWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - kEditorHeight) / 2;
-    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, left, top,
-                              kEditorWidth, kEditorHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls()) return false;
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, std::string(kEditorTitle),
+                   {0, WS_OVERLAPPEDWINDOW, left, top, kEditorWidth, kEditorHeight}) ||
+        !CreateControls())
+        return false;
     editor_.emplace(*this, clock_, folder);
     OnSize();
     editor_->StartUp(arguments);
@@ -130,13 +124,10 @@ bool EditorWindow::Create(const std::string& folder, const std::vector<std::stri
 
 bool EditorWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_)) return false;
     list_ = GetDlgItem(window_, kEntryListId);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kEditorStatusId);
+    status_bar_ = CreateStatusBar(window_, kEditorStatusId, tooltip_, kStatusTip);
     if (!status_bar_) return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusTip);
 
     // The list and boxes: "System" with every other attribute left to the font mapper.
     LOGFONTA system{};
@@ -155,14 +146,6 @@ bool EditorWindow::CreateControls() {
     for (int id : kButtonIds) SendMessageA(GetDlgItem(window_, id), WM_SETFONT, variable, FALSE);
     SendMessageA(status_bar_, WM_SETFONT, variable, FALSE);
     return true;
-}
-
-LRESULT CALLBACK EditorWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                         LPARAM lparam) {
-    auto* self = static_cast<EditorWindow*>(WindowObject(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCCREATE) self->window_ = window;
-    return self->Handle(message, wparam, lparam);
 }
 
 LRESULT CALLBACK EditorWindow::AddressRowProcedure(HWND box, UINT message, WPARAM wparam,
@@ -184,7 +167,7 @@ LRESULT CALLBACK EditorWindow::AddressRowProcedure(HWND box, UINT message, WPARA
     return DefSubclassProc(box, message, wparam, lparam);
 }
 
-LRESULT EditorWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) OnCommand(LOWORD(wparam));
@@ -207,10 +190,6 @@ LRESULT EditorWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_CLOSE:
             if (editor_) editor_->Exit();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -11,8 +11,9 @@
 #include "bookedit/book_editor.h"
 #include "bookedit/editor_layout.h"
 #include "common/win/window_clock.h"
+#include "common/win/window_object.h"
 
-class EditorWindow final : public BookEditView {
+class EditorWindow final : public BookEditView, public Wnd {
 public:
     explicit EditorWindow(HINSTANCE instance);
     EditorWindow(const EditorWindow&) = delete;
@@ -42,10 +43,9 @@ public:
     void EndProgram() override;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK AddressRowProcedure(HWND box, UINT message, WPARAM wparam,
                                                 LPARAM lparam, UINT_PTR id, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool CreateControls();
     void OnCommand(int id);
     void OnSize();
@@ -55,7 +55,6 @@ private:
     HWND Box(EditorBox box) const;
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND list_ = nullptr;
     HWND status_bar_ = nullptr;

@@ -42,6 +42,21 @@ HWND CreateControl(HWND parent, const ControlSpec& control_spec, HWND tooltip) {
     return control;
 }
 
+bool CreateControlTable(HWND parent, std::span<const ControlSpec> controls, HWND tooltip) {
+    for (const ControlSpec& control_spec : controls) {
+        if (!CreateControl(parent, control_spec, tooltip))
+            return false;
+    }
+    return true;
+}
+
+HWND CreateStatusBar(HWND parent, int id, HWND tooltip, std::string_view tip) {
+    HWND status_bar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", parent, id);
+    if (status_bar)
+        AddTooltip(tooltip, parent, status_bar, tip);
+    return status_bar;
+}
+
 std::string WindowText(HWND window) {
     const int length = GetWindowTextLengthA(window);
     if (length <= 0)

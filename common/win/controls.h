@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,14 @@ void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text);
 // Creates the control as a visible child of `parent` in the dialog font, with its limit and
 // tooltip (`tooltip` may be null). Null when the control could not be created.
 HWND CreateControl(HWND parent, const ControlSpec& control_spec, HWND tooltip);
+
+// Creates `controls` on `parent` in their order, which is also the tab order. False when one
+// could not be created; the ones after it are not tried.
+bool CreateControlTable(HWND parent, std::span<const ControlSpec> controls, HWND tooltip);
+
+// The status bar along the foot of `parent`, empty, with `tip` on hover. Null when it could not
+// be created.
+HWND CreateStatusBar(HWND parent, int id, HWND tooltip, std::string_view tip);
 
 // The text of a window or control.
 std::string WindowText(HWND window);

@@ -7,7 +7,6 @@
 
 #include "common/win/controls.h"
 #include "common/win/message_box.h"
-#include "common/win/window_object.h"
 #include "ipkeep/texts.h"
 #include "ipkeep/win/ids.h"
 #include "ipkeep/window_placement.h"
@@ -101,20 +100,14 @@ bool MainWindow::Create() {
         return false;
     LoadIcons();
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = program_icon_large_;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
     const WindowOrigin origin =
         UpdaterWindowOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    window_ = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, Text(kWindowTitle).c_str(), kWindowStyle,
-                              origin.left, origin.top, kWindowWidth, kWindowHeight, nullptr,
-                              nullptr, instance_, this);
-    if (!window_ || !CreateControls())
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, {kWindowClass, program_icon_large_, IDC_ARROW, FaceBrush()},
+                   Text(kWindowTitle),
+                   {WS_EX_TOPMOST, kWindowStyle, origin.left, origin.top, kWindowWidth,
+                    kWindowHeight}) ||
+        !CreateControls())
         return false;
     SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(program_icon_));
     SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(program_icon_large_));
@@ -127,29 +120,17 @@ bool MainWindow::Create() {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_))
+        return false;
     data_window_ = GetDlgItem(window_, kDataWindowId);
     SendMessageA(data_window_, EM_SETBKGNDCOLOR, 0, kDataWindowColour);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kStatusBarTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusBarTip);
     return true;
 }
 
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<MainWindow*>(WindowObject(window, message, lparam));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    // Known from the first message on, before CreateWindowEx has returned it.
-    self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(wparam, lparam);
@@ -165,7 +146,6 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DESTROY:
             tray_.Remove();
-            PostQuitMessage(0);
             return 0;
         case kTrayMessage:
             OnTrayIcon(lparam);

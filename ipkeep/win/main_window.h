@@ -9,21 +9,21 @@
 
 #include "common/win/posted_calls.h"
 #include "common/win/tray_icon.h"
+#include "common/win/window_object.h"
 #include "ipkeep/tray_state.h"
 #include "ipkeep/updater.h"
 #include "ipkeep/win/main_window_events.h"
 
-class MainWindow {
+class MainWindow final : public Wnd {
   public:
     MainWindow(HINSTANCE instance, MainWindowEvents& events);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-    ~MainWindow();
+    ~MainWindow() override;
 
     // Builds the window with every control, shows it on top of all others. False when a window
     // could not be created.
     bool Create();
-    HWND hwnd() const { return window_; }
 
     // Calls other threads queue for this window's thread; they run between messages.
     PostedCalls& posted_calls() { return posted_; }
@@ -39,8 +39,7 @@ class MainWindow {
     void ShowMessage(const std::string& text);
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     bool CreateControls();
     void OnCommand(WPARAM wparam, LPARAM lparam);
@@ -56,7 +55,6 @@ class MainWindow {
 
     HINSTANCE instance_;
     MainWindowEvents& events_;
-    HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND data_window_ = nullptr;
     HWND status_bar_ = nullptr;

@@ -27,11 +27,7 @@ int UpdaterApp::Run() {
         return 1;
     // The start-up Get IP holds the window until the fetch ends.
     core_.Start();
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    RunMessageLoop();
     reply_timer_.StopAndWait();
     check_timer_.StopAndWait();
     return 0;

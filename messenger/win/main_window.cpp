@@ -97,16 +97,9 @@ bool MainWindow::Create(const std::string& title) {
     if (!LoadLibraryA("RICHED20.DLL"))
         return false;
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kMainClass;
-    RegisterClassA(&wc);
-    window_ = CreateWindowExA(0, kMainClass, title.c_str(), kMainStyle, kMainLeft, kMainTop,
-                              kMainOuterWidth, kMainOuterHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls())
+    if (!CreateWnd(instance_, {kMainClass, nullptr, IDC_ARROW, FaceBrush()}, title,
+                   {0, kMainStyle, kMainLeft, kMainTop, kMainOuterWidth, kMainOuterHeight}) ||
+        !CreateControls())
         return false;
     CreateMenus();
     SetIconNumber(icon_number_);
@@ -119,10 +112,8 @@ bool MainWindow::Create(const std::string& title) {
 
 bool MainWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kMainControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kMainControls, tooltip_))
+        return false;
     chat_ = GetDlgItem(window_, kChatWindowId);
     SendMessageA(chat_, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kChatControlLimit));
     splitter_ = GetDlgItem(window_, kSplitterId);
@@ -135,10 +126,9 @@ bool MainWindow::CreateControls() {
     for (int i = 0; i < kQuickButtonCount; ++i) {
         quick_buttons_[i] = GetDlgItem(window_, kQuickButtonFirstId + i);
     }
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kStatusBarTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kStatusBarTip);
 
     // The panes report keys and mouse buttons (hotkeys, context menu); the chat also its links.
     SendMessageA(chat_, EM_AUTOURLDETECT, TRUE, 0);
@@ -173,20 +163,7 @@ void MainWindow::CreateMenus() {
     }
 }
 
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_SIZE:
             OnSize(wparam);

@@ -16,6 +16,7 @@
 
 #include "common/win/message_box.h"
 #include "common/win/tray_icon.h"
+#include "common/win/window_object.h"
 #include "messenger/layout.h"
 #include "messenger/menu_command.h"
 #include "messenger/settings.h"
@@ -23,17 +24,16 @@
 #include "messenger/win/side_windows.h"
 #include "messenger/win/splash.h"
 
-class MainWindow {
+class MainWindow final : public Wnd {
   public:
     MainWindow(HINSTANCE instance, MainWindowEvents& events);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
-    ~MainWindow();
+    ~MainWindow() override;
 
     // Builds the hidden main window with `title`, every control, the menus, the context menu and
     // the hidden side windows and splash. False when a window could not be created.
     bool Create(const std::string& title);
-    HWND hwnd() const { return window_; }
 
     // Display routines. Names follow the core's view of the window.
     void ShowStatus(const std::string& text);
@@ -130,8 +130,7 @@ class MainWindow {
     void ShowHotkeys(const std::string& text) { hotkeys_.Show(text); }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     bool CreateControls();
     void CreateMenus();
@@ -154,7 +153,6 @@ class MainWindow {
 
     HINSTANCE instance_;
     MainWindowEvents& events_;
-    HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND chat_ = nullptr;
     HWND splitter_ = nullptr;

@@ -31,37 +31,14 @@ constexpr ControlSpec kHotkeysText = {
 
 constexpr COLORREF kHotkeysBackground = RGB(0, 255, 255);
 
-void Register(HINSTANCE instance, const char* name, WNDPROC procedure) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
-}
-
-template <typename T>
-T* Self(HWND window) {
-    return reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-void Attach(HWND window, LPARAM lparam) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-}
-
 }  // namespace
 
 AwayWindow::AwayWindow(HINSTANCE instance, MainWindowEvents& events)
     : instance_(instance), events_(events) {}
 
 bool AwayWindow::Create(HWND) {
-    Register(instance_, kAwayClass, Procedure);
-    const std::string title(kAwayWindowTitle);
-    window_ = CreateWindowExA(0, kAwayClass, title.c_str(), kSideWindowStyle, 170, 240, 400, 270,
-                              nullptr, nullptr, instance_, this);
-    if (!window_)
+    if (!CreateWnd(instance_, {kAwayClass, nullptr, IDC_ARROW, FaceBrush()},
+                   std::string(kAwayWindowTitle), {0, kSideWindowStyle, 170, 240, 400, 270}))
         return false;
     HWND tooltip = CreateTooltipControl(window_);
     for (const ControlSpec& control_spec : kAwayControls)
@@ -103,33 +80,26 @@ void AwayWindow::OnCommand(int id) {
     }
 }
 
-LRESULT CALLBACK AwayWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT AwayWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_NCCREATE:
-            Attach(window, lparam);
-            break;
         case WM_CLOSE:
-            ShowWindow(window, SW_HIDE);
+            Hide();
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) {
-                if (AwayWindow* self = Self<AwayWindow>(window))
-                    self->OnCommand(LOWORD(wparam));
+                OnCommand(LOWORD(wparam));
                 return 0;
             }
             break;
         default:
             break;
     }
-    return DefWindowProcA(window, message, wparam, lparam);
+    return DefWindowProcA(window_, message, wparam, lparam);
 }
 
 bool HotkeysWindow::Create() {
-    Register(instance_, kHotkeysClass, Procedure);
-    const std::string title(kHotkeysWindowTitle);
-    window_ = CreateWindowExA(0, kHotkeysClass, title.c_str(), kSideWindowStyle, 170, 120, 215, 600,
-                              nullptr, nullptr, instance_, this);
-    if (!window_)
+    if (!CreateWnd(instance_, {kHotkeysClass, nullptr, IDC_ARROW, FaceBrush()},
+                   std::string(kHotkeysWindowTitle), {0, kSideWindowStyle, 170, 120, 215, 600}))
         return false;
     text_ = CreateControl(window_, kHotkeysText, nullptr);
     if (!text_)
@@ -144,10 +114,10 @@ void HotkeysWindow::Show(const std::string& text) {
     ShowWindow(window_, SW_SHOWNORMAL);
 }
 
-LRESULT CALLBACK HotkeysWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT HotkeysWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_CLOSE) {
-        ShowWindow(window, SW_HIDE);
+        ShowWindow(window_, SW_HIDE);
         return 0;
     }
-    return DefWindowProcA(window, message, wparam, lparam);
+    return DefWindowProcA(window_, message, wparam, lparam);
 }

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "common/win/window_object.h"
+
 class MainWindowEvents;
 
-class AwayWindow {
+class AwayWindow final : public Wnd {
   public:
     AwayWindow(HINSTANCE instance, MainWindowEvents& events);
     bool Create(HWND tooltip_owner);
@@ -17,32 +19,28 @@ class AwayWindow {
     void Hide();
     std::string Text() const;
     void SetText(const std::string& text);
-    HWND hwnd() const { return window_; }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void OnCommand(int id);
 
     HINSTANCE instance_;
     MainWindowEvents& events_;
-    HWND window_ = nullptr;
     HWND editor_ = nullptr;
 };
 
-class HotkeysWindow {
+class HotkeysWindow final : public Wnd {
   public:
     explicit HotkeysWindow(HINSTANCE instance) : instance_(instance) {}
     bool Create();
 
     // Shows the window with `text` as its whole content.
     void Show(const std::string& text);
-    HWND hwnd() const { return window_; }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
     HWND text_ = nullptr;
 };
 

@@ -20,25 +20,14 @@ void DrawLine(HDC dc, int x, int y, std::string_view text, COLORREF background) 
 
 }  // namespace
 
-SplashWindow::~SplashWindow() {
-    if (window_)
-        DestroyWindow(window_);
-}
-
 bool SplashWindow::Create() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursor(nullptr, IDC_WAIT);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kSplashClass;
-    RegisterClassA(&wc);
+    const WndClass window_class{kSplashClass, nullptr, IDC_WAIT,
+                                static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))};
     const int left = (GetSystemMetrics(SM_CXSCREEN) - kSplashWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - kSplashHeight) / 2;
-    window_ =
-        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSplashClass, "", WS_POPUP, left, top,
-                        kSplashWidth, kSplashHeight, nullptr, nullptr, instance_, nullptr);
-    return window_ != nullptr;
+    return CreateWnd(instance_, window_class, "",
+                     {WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP, left, top, kSplashWidth,
+                      kSplashHeight});
 }
 
 void SplashWindow::Show() {
@@ -53,13 +42,13 @@ void SplashWindow::Hide() {
         ShowWindow(window_, SW_HIDE);
 }
 
-LRESULT CALLBACK SplashWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SplashWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message != WM_PAINT)
-        return DefWindowProcA(window, message, wparam, lparam);
+        return DefWindowProcA(window_, message, wparam, lparam);
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    HDC dc = BeginPaint(window_, &paint);
     DrawLine(dc, 28, 45, kSplashLoading, RGB(255, 0, 0));
     DrawLine(dc, 28, 75, kSplashSecondLine, RGB(0, 0, 0));
-    EndPaint(window, &paint);
+    EndPaint(window_, &paint);
     return 0;
 }

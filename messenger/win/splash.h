@@ -3,10 +3,11 @@
 
 #include <windows.h>
 
-class SplashWindow {
+#include "common/win/window_object.h"
+
+class SplashWindow final : public Wnd {
   public:
     explicit SplashWindow(HINSTANCE instance) : instance_(instance) {}
-    ~SplashWindow();
 
     bool Create();
     // Shows it centred over everything until `Hide`; hiding a splash not shown does nothing.
@@ -14,8 +15,7 @@ class SplashWindow {
     void Hide();
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
 };

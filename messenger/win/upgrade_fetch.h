@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/win/posted_calls.h"
+#include "common/win/window_object.h"
 #include "messenger/upgrade_check.h"
 
 // The upgrade helper carried inside the program (the RCDATA resource "QBUGE"); nothing when the
@@ -22,7 +23,8 @@ std::optional<std::string> CarriedUpgradeHelper();
 // release key, or the test key pair's in the twin built only for the Wine suite.
 std::string_view UpgradePublicKey();
 
-class UpgradeFetcher {
+// A message-only window of its own runs the posted calls.
+class UpgradeFetcher final : private Wnd {
   public:
     using StatusSink = std::function<void(const std::string& text)>;
     using DoneSink = std::function<void(const UpgradeFetchResult& result)>;
@@ -30,7 +32,7 @@ class UpgradeFetcher {
     // Window thread. Both sinks are called there, from the window's message handling.
     UpgradeFetcher(StatusSink status, DoneSink done);
     // Ends a fetch that still runs (at its next pause) and waits for its thread.
-    ~UpgradeFetcher();
+    ~UpgradeFetcher() override;
     UpgradeFetcher(const UpgradeFetcher&) = delete;
     UpgradeFetcher& operator=(const UpgradeFetcher&) = delete;
 
@@ -38,12 +40,11 @@ class UpgradeFetcher {
     void Start(const UpgradeFetchJob& job);
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     StatusSink status_;
     DoneSink done_;
     PostedCalls posted_;
-    HWND window_ = nullptr;  // message-only: it exists to run the posted calls
     std::atomic<bool> cancel_{false};
     std::thread thread_;
 };

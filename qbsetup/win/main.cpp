@@ -20,13 +20,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     {
         SetupWindow window(instance);
         if (window.Create(show)) {
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                // Tab moves between the folder field and the buttons, as in a dialog.
-                if (window.handle() && IsDialogMessageA(window.handle(), &msg)) continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
+            // Tab moves between the folder field and the buttons, as in a dialog.
+            RunMessageLoop(&window);
             code = 0;
         }
     }

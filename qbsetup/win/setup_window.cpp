@@ -11,7 +11,6 @@
 #include "common/win/message_box.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
-#include "common/win/window_object.h"
 #include "qbsetup/texts.h"
 #include "qbsetup/win/ids.h"
 
@@ -77,27 +76,20 @@ SetupWindow::~SetupWindow() {
 bool SetupWindow::Create(int show) {
     // The progress area is a rich edit of version 2.
     if (!LoadLibraryA("riched20.dll")) return false;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &SetupWindow::Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(instance_, "QBSETUP_ICON");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kWindowTitle);
-    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), kWindowStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls()) return false;
+    const WndClass window_class{kWindowClass, LoadIconA(instance_, "QBSETUP_ICON"), IDC_ARROW,
+                                FaceBrush()};
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, std::string(kWindowTitle),
+                   {0, kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight}) ||
+        !CreateControls())
+        return false;
     ShowWindow(window_, show);
     UpdateWindow(window_);
     return true;
 }
 
 bool SetupWindow::CreateControls() {
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, nullptr)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, nullptr)) return false;
     progress_ = GetDlgItem(window_, kProgressId);
     folder_ = GetDlgItem(window_, kFolderId);
     SendMessageA(progress_, EM_SETBKGNDCOLOR, 0, kProgressBackground);
@@ -110,24 +102,13 @@ bool SetupWindow::CreateControls() {
     return true;
 }
 
-LRESULT CALLBACK SetupWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<SetupWindow*>(WindowObject(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCCREATE) self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT SetupWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SetupWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) OnCommand(LOWORD(wparam));
             return 0;
         case WM_CLOSE:
             OnClose();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/win/window_object.h"
 #include "qbsetup/installer.h"
 
-class SetupWindow final : public InstallerHost {
+class SetupWindow final : public InstallerHost, public Wnd {
 public:
     explicit SetupWindow(HINSTANCE instance);
     SetupWindow(const SetupWindow&) = delete;
@@ -20,7 +21,6 @@ public:
 
     // Creates and shows the window with the instructions. False when it could not be created.
     bool Create(int show);
-    HWND handle() const { return window_; }
 
     // InstallerHost.
     bool IsFile(const std::string& path) override;
@@ -39,15 +39,13 @@ public:
     void StartProgram(const std::string& path) override;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool CreateControls();
     void OnCommand(int id);
     void OnClose();
     void SetBusy(bool busy);
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
     HWND progress_ = nullptr;
     HWND folder_ = nullptr;
     // An install or a dialog is running further down this thread's stack: the buttons are

@@ -27,11 +27,7 @@ int SendfileApp::Run(const std::string& program_folder, const std::vector<std::s
     tool_->Start(arguments);
     window_.AcceptDroppedFiles();
 
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    RunMessageLoop();
     // Waits for a download in progress to stop, without writing its file.
     tool_.reset();
     if (com)

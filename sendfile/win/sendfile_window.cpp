@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include "common/win/controls.h"
-#include "common/win/window_object.h"
 #include "sendfile/texts.h"
 #include "sendfile/win/ids.h"
 
@@ -61,19 +60,13 @@ bool SendfileWindow::Create() {
     InitCommonControlsEx(&common);
     log_brush_ = CreateSolidBrush(kLogBackground);
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(instance_, kIconName);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kSendfileTitle);
-    window_ =
-        CreateWindowExA(WS_EX_TOPMOST, kWindowClass, title.c_str(), kWindowStyle, kWindowLeft,
-                        kWindowTop, kWindowWidth, kWindowHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls())
+    const WndClass window_class{kWindowClass, LoadIconA(instance_, kIconName), IDC_ARROW,
+                                FaceBrush()};
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, std::string(kSendfileTitle),
+                   {WS_EX_TOPMOST, kWindowStyle, kWindowLeft, kWindowTop, kWindowWidth,
+                    kWindowHeight}) ||
+        !CreateControls())
         return false;
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -82,10 +75,8 @@ bool SendfileWindow::Create() {
 
 bool SendfileWindow::CreateControls() {
     tooltip_ = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip_))
-            return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip_))
+        return false;
     log_ = GetDlgItem(window_, kLogId);
     address_list_ = GetDlgItem(window_, kAddressListId);
     folder_box_ = GetDlgItem(window_, kFolderBoxId);
@@ -95,24 +86,13 @@ bool SendfileWindow::CreateControls() {
     dpath_ = GetDlgItem(window_, kDPathButtonId);
     // The log of a long session outgrows the edit's default limit of 32 KB.
     SendMessageA(log_, EM_SETLIMITTEXT, 0, 0);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kSendfileStatusTip);
     if (!status_bar_)
         return false;
-    AddTooltip(tooltip_, window_, status_bar_, kSendfileStatusTip);
     return true;
 }
 
-LRESULT CALLBACK SendfileWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-    auto* self = static_cast<SendfileWindow*>(WindowObject(window, message, lparam));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    // Messages arrive before CreateWindowExA has returned the handle.
-    self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT SendfileWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SendfileWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(wparam);
@@ -130,9 +110,6 @@ LRESULT SendfileWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             events_.OnClose();
             DestroyWindow(window_);
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "common/win/window_object.h"
 #include "sendfile/control_states.h"
 #include "sendfile/win/sendfile_window_events.h"
 
-class SendfileWindow {
+class SendfileWindow final : public Wnd {
   public:
     SendfileWindow(HINSTANCE instance, SendfileWindowEvents& events);
     SendfileWindow(const SendfileWindow&) = delete;
     SendfileWindow& operator=(const SendfileWindow&) = delete;
-    ~SendfileWindow();
+    ~SendfileWindow() override;
 
     // Builds and shows the window with every control. False when a window could not be made.
     bool Create();
-    HWND hwnd() const { return window_; }
 
     void AppendLog(const std::string& text);
     void SetStatus(const std::string& text);
@@ -37,8 +37,7 @@ class SendfileWindow {
     void AcceptDroppedFiles();
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool CreateControls();
     void OnCommand(WPARAM wparam);
     void OnDropFiles(HDROP drop);
@@ -46,7 +45,6 @@ class SendfileWindow {
 
     HINSTANCE instance_;
     SendfileWindowEvents& events_;
-    HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND log_ = nullptr;
     HWND address_list_ = nullptr;

@@ -501,6 +501,10 @@ TEST_F(DriverTest, TheToolDrivesTheProgram) {
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 330);
 
+    EXPECT_EQ(run("minimize \"Driver Target\"").exit_code, 0u);
+    EXPECT_TRUE(driver::WaitUntil([&] { return IsIconic(window_) != FALSE; }, 5000));
+    ShowWindow(window_, SW_RESTORE);
+
     EXPECT_EQ(run("menu \"Driver Target\" &File &Box").exit_code, 0u);
     EXPECT_EQ(RunTool("box " + std::to_string(process_.pid()) + " 5000", f).out,
               "Target box\nHello\n");

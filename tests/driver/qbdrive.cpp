@@ -60,6 +60,8 @@ Commands:
   close TITLE [MS]                  close the window (WM_CLOSE), wait for its process to end and
                                     print its exit code
   kill TITLE                        terminate the window's process
+  minimize TITLE                    minimize the window as its title-bar button does
+                                    (WM_SYSCOMMAND SC_MINIMIZE, posted)
   rect TITLE                        print X Y WIDTH HEIGHT in screen coordinates (with Wine's
                                     virtual desktop at 0,0 these are X root-window coordinates)
   screenshot TITLE FILE.png         save a PNG of the window (FILE is a Unix path; needs
@@ -348,6 +350,11 @@ int Command::Run() {
         Expect(2, 2);
         if (!driver::KillProcess(driver::WindowProcessId(Window(Arg(1))))) {
             Fail("cannot end the process");
+        }
+    } else if (name == "minimize") {
+        Expect(2, 2);
+        if (!PostMessageA(Window(Arg(1)), WM_SYSCOMMAND, SC_MINIMIZE, 0)) {
+            Fail("cannot minimize the window");
         }
     } else if (name == "rect") {
         Expect(2, 2);

@@ -7,25 +7,16 @@
 #include <string>
 
 #include "common/files.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
-#include "fakes/temp_folder.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
 
-class ChatFilesTest : public ::testing::Test {
+class ChatFilesTest : public MessengerCoreTest {
   protected:
     ChatFilesTest() {
-        state.program_folder = dir.path();
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
-
-    TempFolder dir;
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(ChatFilesTest, SaveAsWritesTheChatUnchangedAndShowsThePath) {

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "common/files.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
-#include "fakes/temp_folder.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
@@ -17,24 +15,17 @@ namespace {
 // The fake clock's local time, as its date and time texts give it.
 constexpr char kStamp[] = "12/13/2026 14:05:09";
 
-class ChatLogsTest : public ::testing::Test {
+class ChatLogsTest : public MessengerCoreTest {
   protected:
     ChatLogsTest() {
-        state.program_folder = dir.path();
         state.current_folder = dir.path();
         state.settings.auto_record = 1;
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
 
     std::string FileText(const std::string& name) const {
         return files::Read(dir / name).value_or("<missing>");
     }
-
-    TempFolder dir;
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(ChatLogsTest, RecordLinesGoToScreenFileAndNicknameLog) {

@@ -8,31 +8,23 @@
 #include <vector>
 
 #include "common/files.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
 #include "fakes/temp_folder.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class CompanionsTest : public ::testing::Test {
+class CompanionsTest : public MessengerCoreTest {
   protected:
     CompanionsTest() {
-        state.program_folder = dir.path();
         state.current_folder = dir.path();
         state.settings.on_top = 2;
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
 
     void Place(const std::string& name) { ASSERT_TRUE(files::Write(dir / name, "MZ")); }
-
-    TempFolder dir;
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(CompanionsTest, ProgramsStartWithTheirCommandLinesOrAreReportedMissing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -78,6 +79,30 @@ TEST_F(FilesTest, SizeAndReplace) {
     EXPECT_FALSE(files::Replace(dir / "c", dir / "sub"));  // never over a folder
     EXPECT_EQ(files::Read(dir / "c"), "12345");
     EXPECT_FALSE(files::Replace(dir / "none", dir / "d"));
+}
+
+TEST_F(FilesTest, ReplaceDurablyLeavesTheOldOrTheNewFile) {
+    ASSERT_TRUE(files::MakeFolder(dir / "sub"));
+    ASSERT_TRUE(files::Write(dir / "kept", "old"));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool written;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"over an existing file", dir / "kept", true, "new"},
+        {"a new file", dir / "fresh", true, "new"},
+        {"never over a folder", dir / "sub", false, std::nullopt},
+        {"into a missing folder", dir / "none/file", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files::ReplaceDurably(c.path, c.path + ".new", "new"), c.written);
+        EXPECT_EQ(files::Read(c.path), c.after);
+        EXPECT_FALSE(files::IsFile(c.path + ".new"));  // no temporary file left behind
+    }
+    EXPECT_TRUE(files::IsFolder(dir / "sub"));
 }
 
 TEST_F(FilesTest, ReaderAndWriterWorkInPieces) {

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 #include "messenger/text_search.h"
 
@@ -51,14 +50,9 @@ TEST(FindTest, ControlCountsALineBreakAsOneCharacter) {
     EXPECT_EQ(ControlPosition(text, 10), 8u);
 }
 
-class FindCommandTest : public ::testing::Test {
+class FindCommandTest : public MessengerCoreTest {
   protected:
-    FindCommandTest() { core = std::make_unique<Messenger>(state, view, clock); }
-
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
+    FindCommandTest() { MakeCore(); }
 };
 
 TEST_F(FindCommandTest, EmptySendWindowAsksForText) {

@@ -6,13 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
 
-class PaneCommandsTest : public ::testing::Test {
+class PaneCommandsTest : public MessengerCoreTest {
   protected:
     PaneCommandsTest() {
         state.settings.face_name = "System";
@@ -20,13 +19,8 @@ class PaneCommandsTest : public ::testing::Test {
         state.settings.font_weight = 700;
         state.settings.text_colour = 0x0000FF;
         state.settings.background_colour = 0;  // the default colour
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
-
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(PaneCommandsTest, ChosenFontGoesToBothPanesAndTheSettings) {

@@ -7,26 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public MessengerCoreTest {
   protected:
     PrintingTest() {
         state.settings.face_name = "Arial";
         state.settings.font_height = -13;
         state.settings.font_weight = 700;
         state.settings.font_italic = 1;
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
-
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(PrintingTest, EmptyChatBeepsAndPrintsNothing) {

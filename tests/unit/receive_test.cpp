@@ -648,25 +648,30 @@ TEST_F(ReceiveTest, ChatTrimCutsAtTheEndOfALine) {
 TEST_F(ReceiveTest, FloodKeepsTheChatWithinItsLimitAndWholeLines) {
     h.state.settings.time_stamps = 2;
     h.state.conversation.cloak = true;  // no echoes: only the chat is looked at here
-    const std::string payload = " <Bob> " + std::string(kMaxDatagram - 30 - 7, 'x');
-    const std::string line = payload.substr(1) + "\r\n";
-    // Enough messages to pass the limit twice over, in bounded time.
-    const size_t count = 2 * kChatTextLimit / line.size() + 10;
-    size_t trims = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t before = h.view.chat.size();
-        h.core->ReceiveMessage({kBobHeader + payload, "127.0.0.1", 0});
-        if (h.view.chat.size() < before)
-            ++trims;
-        ASSERT_LE(h.view.chat.size(), kChatTextLimit);
-        // The chat always starts on a line of its own and ends with the newest line.
-        ASSERT_EQ(h.view.chat.rfind(line, 0), 0u);
-        ASSERT_EQ(h.view.chat.substr(h.view.chat.size() - line.size()), line);
+    // A short line, and the longest a datagram can bring.
+    for (const size_t text_size : {size_t{60}, kMaxDatagram - 30 - 7}) {
+        SCOPED_TRACE(text_size);
+        h.view.chat.clear();
+        const std::string payload = " <Bob> " + std::string(text_size, 'x');
+        const std::string line = payload.substr(1) + "\r\n";
+        // Enough messages to pass the limit twice over, in bounded time.
+        const size_t count = 2 * kChatTextLimit / line.size() + 10;
+        size_t trims = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t before = h.view.chat.size();
+            h.core->ReceiveMessage({kBobHeader + payload, "127.0.0.1", 0});
+            if (h.view.chat.size() < before)
+                ++trims;
+            ASSERT_LE(h.view.chat.size(), kChatTextLimit);
+            // The chat always starts on a line of its own and ends with the newest line.
+            ASSERT_EQ(h.view.chat.rfind(line, 0), 0u);
+            ASSERT_EQ(h.view.chat.substr(h.view.chat.size() - line.size()), line);
+        }
+        // Trims come in steps down to what is kept, not one per line.
+        EXPECT_GE(trims, 1u);
+        EXPECT_LE(trims, 1 + count * line.size() / (kChatTextLimit - kChatTextKept));
+        EXPECT_GE(h.view.chat.size(), kChatTextKept - line.size());
     }
-    // Trims come in steps down to what is kept, not one per line.
-    EXPECT_GE(trims, 1u);
-    EXPECT_LE(trims, count / 10);
-    EXPECT_GE(h.view.chat.size(), kChatTextKept - line.size());
 }
 
 }  // namespace

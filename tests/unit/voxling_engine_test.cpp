@@ -662,4 +662,65 @@ TEST_F(VoxlingEngineTest, VoiceFramesReachTheCallersPlayer) {
     EXPECT_GT(bob.TrafficRate(false), 0);
 }
 
+// New settings reach a running engine: the identity and the Off text at once; the codec and the
+// packet size only once the call in progress has ended.
+TEST_F(VoxlingEngineTest, SettingsAppliedWhileRunning) {
+    Side ann("Ann");
+    ann.settings.codec_byte = 1;
+    ann.settings.frames_per_packet = 4;
+    ASSERT_TRUE(ann.Start());
+    RawPeer bob;
+
+    EngineSettings changed = ann.settings;
+    changed.identity = "Annie";
+    changed.refuse_text = "Out to lunch";
+    ann.engine->ApplySettings(changed);
+    bob.Send(ann, BuildCall(0, "Bob", "Annie"));
+    const std::optional<std::string> refused = bob.Receive();
+    ASSERT_TRUE(refused);
+    const auto reply = ParseCallReply(*refused);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->kind, ReplyKind::kRefuse);
+    EXPECT_EQ(reply->identity, "Annie");
+    EXPECT_EQ(reply->message, "Out to lunch");
+    while (bob.Receive(200)) {
+    }
+
+    // A call set up with codec 1 and four frames a packet keeps them...
+    changed.refuse_text.clear();
+    ann.engine->ApplySettings(changed);
+    ASSERT_EQ(ann.engine->Dial(bob.Address().Dotted() + ":" + std::to_string(bob.Address().port)),
+              0);
+    const std::optional<std::string> first = bob.Receive();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(ParseCall(*first));
+    EXPECT_EQ(ParseCall(*first)->codec_byte, 1);
+    changed.codec_byte = 0;
+    changed.frames_per_packet = 2;
+    ann.engine->ApplySettings(changed);
+    EXPECT_EQ(ann.engine->Current().codec_byte, 1);
+    EXPECT_EQ(ann.engine->Current().frames_per_packet, 4);
+    const std::optional<std::string> resent = bob.Receive();
+    ASSERT_TRUE(resent);
+    ASSERT_TRUE(ParseCall(*resent));
+    EXPECT_EQ(ParseCall(*resent)->codec_byte, 1);
+
+    // ...and once it has ended, the next call takes the new ones.
+    ann.engine->Hangup({}, kHangupNormal);
+    ASSERT_TRUE(WaitUntil([&] { return ann.engine->Current().codec_byte == 0; }));
+    EXPECT_EQ(ann.engine->Current().frames_per_packet, 2);
+    while (bob.Receive(200)) {
+    }
+    ASSERT_EQ(ann.engine->Dial(bob.Address().Dotted() + ":" + std::to_string(bob.Address().port)),
+              0);
+    std::optional<std::string> next;
+    ASSERT_TRUE(WaitUntil([&] {
+        next = bob.Receive(100);
+        return next && ParseCall(*next).has_value();
+    }));
+    EXPECT_EQ(ParseCall(*next)->codec_byte, 0);
+    EXPECT_EQ(ParseCall(*next)->identity, "Annie");
+    ann.engine->Hangup({}, kHangupNormal);
+}
+
 }  // namespace

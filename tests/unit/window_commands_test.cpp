@@ -8,25 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_clock.h"
-#include "fakes/fake_messenger_view.h"
-#include "fakes/temp_folder.h"
+#include "fakes/messenger_core_fixture.h"
 #include "messenger/messenger.h"
 
 namespace {
 
-class WindowCommandsTest : public ::testing::Test {
+class WindowCommandsTest : public MessengerCoreTest {
   protected:
     WindowCommandsTest() {
-        state.program_folder = dir.path();
-        core = std::make_unique<Messenger>(state, view, clock);
+        MakeCore();
     }
-
-    TempFolder dir;
-    FakeClock clock;
-    FakeMessengerView view{&clock};
-    MessengerState state;
-    std::unique_ptr<Messenger> core;
 };
 
 TEST_F(WindowCommandsTest, HotkeysTextWordForWord) {

@@ -9,7 +9,7 @@ add_custom_command(OUTPUT ${signed_stand_in_sig}
     VERBATIM)
 add_custom_target(fake_quibbly_signature DEPENDS ${signed_stand_in_sig})
 
-qb_wine_test(quibbly_upgrade_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/quibbly_upgrade_test.cpp
+qb_wine_test(quibbly_upgrade_test OWN_HOST messenger_port SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/quibbly_upgrade_test.cpp
              ${unit_dir}/fakes/fake_http_server.cpp
              LIBS qb_wine_support qb_common wsock32)
 target_include_directories(quibbly_upgrade_test PRIVATE ${unit_dir})

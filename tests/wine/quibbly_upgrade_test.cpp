@@ -25,7 +25,6 @@ using wine_support::WriteFileBytes;
 
 // A check takes about 9 s per file fetched (a 0.5 s try, 1 s after the request, 7 s of quiet).
 constexpr DWORD kCheckWaitMs = 60000;
-constexpr DWORD kBurstPauseMs = 6000;
 constexpr char kMostRecent[] = "Your version is the most recent!";
 
 std::string Reply(const std::string& status, const std::string& body, size_t length) {
@@ -45,19 +44,6 @@ const std::string& NewProgramSignature() {
     static const std::string bytes =
         ReadFileBytes(wine_support::BuiltProgram("fake_quibbly.exe.sig"));
     return bytes;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-uint16_t ClosedPort() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof a;
-    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                       getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-    closesocket(s);
-    return bound ? ntohs(a.sin_port) : 0;
 }
 
 // The process named `exe` that `parent` started, or 0.
@@ -139,48 +125,35 @@ protected:
     std::string running_;
 };
 
+// The rules of the check (the 7 s of quiet after the last data, the try counter, every refusal)
+// are the core's, shown with the fake clock natively and against the Win32 halves in
+// core_win_test; here one of each outcome shows the wiring of the real program.
 TEST_F(QuibblyUpgradeTest, SameProgramIsTheMostRecent) {
-    struct Case {
-        const char* name;
-        size_t first_part;  // bytes of the program in the first burst
-        uint32_t pause_ms;  // before each burst
-    };
-    const Case cases[] = {
-        {"in one piece", std::string::npos, 0},
-        {"in bursts six seconds apart", 4096, kBurstPauseMs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeHttpReply reply;
-        const std::string whole = Ok(running_);
-        const size_t header = whole.size() - running_.size();
-        const size_t cut = header + std::min(c.first_part, running_.size());
-        reply.chunks = {whole.substr(0, cut)};
-        if (cut < whole.size()) reply.chunks.push_back(whole.substr(cut));
-        reply.pause_ms = c.pause_ms;
-        FakeHttpServer server(reply, 120000);
-        HWND window = StartCheck(server.port());
-        ASSERT_NE(window, nullptr);
+    FakeHttpReply reply;
+    reply.chunks = {Ok(running_)};
+    reply.pause_ms = 0;
+    FakeHttpServer server(reply, 120000);
+    HWND window = StartCheck(server.port());
+    ASSERT_NE(window, nullptr);
 
-        HWND box = driver::WaitMessageBox(messenger_.pid(), kCheckWaitMs);
-        ASSERT_NE(box, nullptr) << Status(window);
-        const auto info = driver::ReadMessageBox(box);
-        ASSERT_TRUE(info);
-        EXPECT_EQ(info->caption, "quibbly");
-        EXPECT_EQ(info->text, kMostRecent);
-        EXPECT_TRUE(driver::PressBoxButton(box, "OK"));
+    HWND box = driver::WaitMessageBox(messenger_.pid(), kCheckWaitMs);
+    ASSERT_NE(box, nullptr) << Status(window);
+    const auto info = driver::ReadMessageBox(box);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->caption, "quibbly");
+    EXPECT_EQ(info->text, kMostRecent);
+    EXPECT_TRUE(driver::PressBoxButton(box, "OK"));
 
-        ExpectKeptAndMonitoring(window);
-        EXPECT_TRUE(WaitStatus(window, " active on P", kStartWaitMs)) << Status(window);
-        EXPECT_NE(Chat(window).find(kMostRecent), std::string::npos);
-        // The helper was written beside the program from the messenger's own resource.
-        EXPECT_EQ(ReadFileBytes(folder_ / "upgrade.exe"),
-                  ReadFileBytes(wine_support::BuiltProgram("upgrade.exe")));
-        const std::vector<std::string> requests = server.requests();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0], "GET /ham/quibbly.txt HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
-        EXPECT_EQ(ExitByMenu(messenger_, window), 0u);
-    }
+    ExpectKeptAndMonitoring(window);
+    EXPECT_TRUE(WaitStatus(window, " active on P", kStartWaitMs)) << Status(window);
+    EXPECT_NE(Chat(window).find(kMostRecent), std::string::npos);
+    // The helper was written beside the program from the messenger's own resource.
+    EXPECT_EQ(ReadFileBytes(folder_ / "upgrade.exe"),
+              ReadFileBytes(wine_support::BuiltProgram("upgrade.exe")));
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], "GET /ham/quibbly.txt HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(ExitByMenu(messenger_, window), 0u);
 }
 
 TEST_F(QuibblyUpgradeTest, SignedNewProgramIsHandedOverAndStarted) {
@@ -208,79 +181,34 @@ TEST_F(QuibblyUpgradeTest, SignedNewProgramIsHandedOverAndStarted) {
     const std::string started = folder_ / "started.log";
     EXPECT_TRUE(driver::WaitUntil([&] { return FileExists(started); }, kStartWaitMs));
     EXPECT_EQ(ReadFileBytes(started), std::to_string(NewProgram().size()) + "\r\n");
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.exe"), NewProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.exe") == NewProgram());
     EXPECT_FALSE(FileExists(folder_ / "quibbly.upg"));
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1], "GET /ham/quibbly.sig HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
-struct Refusal {
-    const char* name;
-    std::vector<std::vector<std::string>> replies;  // the program's, then the signature's
-    const char* status;
-};
-
-std::vector<Refusal> Refusals() {
+// A program whose signature is not genuine: the Win32 signature check refuses it.
+TEST_F(QuibblyUpgradeTest, WronglySignedProgramIsRefusedAndTheMessengerStays) {
     std::string forged = NewProgramSignature();
-    if (!forged.empty()) forged[forged.size() / 2] ^= 0x01;
-    const std::string program = NewProgram();
-    return {
-        {"Unsigned", {{Ok(program)}, {kNotFound}},
-         "Upgrade refused - the download has no signature"},
-        {"WronglySigned", {{Ok(program)}, {Ok(forged)}},
-         "Upgrade refused - the download's signature is not genuine"},
-        {"EmptyReply", {{}}, "Upgrade refused - no reply from the upgrade server"},
-        {"Truncated", {{Reply("200 OK", program.substr(0, program.size() / 2), program.size())}},
-         "Upgrade refused - the download is incomplete"},
-    };
-}
-
-class QuibblyUpgradeRefusalTest : public QuibblyUpgradeTest,
-                                  public ::testing::WithParamInterface<size_t> {};
-
-TEST_P(QuibblyUpgradeRefusalTest, IsRefusedAndTheMessengerStays) {
-    const Refusal c = Refusals()[GetParam()];
+    forged[forged.size() / 2] ^= 0x01;
+    const std::string refused = "Upgrade refused - the download's signature is not genuine";
     FakeHttpReply reply;
-    reply.chunks_per_connection = c.replies;
+    reply.chunks_per_connection = {{Ok(NewProgram())}, {Ok(forged)}};
     reply.pause_ms = 0;
     FakeHttpServer server(reply, 120000);
     HWND window = StartCheck(server.port());
     ASSERT_NE(window, nullptr);
 
-    EXPECT_TRUE(WaitStatus(window, c.status, 2 * kCheckWaitMs)) << Status(window);
+    EXPECT_TRUE(WaitStatus(window, refused, 2 * kCheckWaitMs)) << Status(window);
 
     ExpectKeptAndMonitoring(window);
-    EXPECT_NE(Chat(window).find(c.status), std::string::npos);
+    EXPECT_NE(Chat(window).find(refused), std::string::npos);
     EXPECT_EQ(driver::FindMessageBox(messenger_.pid()), nullptr);
     EXPECT_EQ(ChildProcess(messenger_.pid(), "upgrade.exe"), 0u);
-    EXPECT_EQ(ExitByMenu(messenger_, window), 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Downloads, QuibblyUpgradeRefusalTest, ::testing::Range<size_t>(0, 4),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(Refusals()[info.param].name);
-                         });
-
-TEST_F(QuibblyUpgradeTest, NoServerAbortsAndTheTriesCountOn) {
-    const uint16_t port = ClosedPort();
-    ASSERT_NE(port, 0);
-    HWND window = StartCheck(port);
-    ASSERT_NE(window, nullptr);
-    const std::string aborted = "Could not establish a connection - Aborting";
-
-    EXPECT_TRUE(WaitStatus(window, "Connect try # 11", kCheckWaitMs)) << Status(window);
-    EXPECT_TRUE(WaitStatus(window, aborted, kCheckWaitMs)) << Status(window);
-    EXPECT_NE(Chat(window).find("Now Checking for upgrade - please standby!"), std::string::npos);
-    const std::string png = wine_support::ScreenshotPath("quibbly_upgrade_no_server.png");
-    if (!png.empty()) driver::SaveScreenshot(window, png);
-
-    // Monitoring stays off; a second check makes one try, numbered on from the first check's.
-    ASSERT_TRUE(Upgrade(window));
-    EXPECT_TRUE(WaitStatus(window, "Connect try # 12", kCheckWaitMs)) << Status(window);
-    EXPECT_TRUE(WaitStatus(window, aborted, kCheckWaitMs)) << Status(window);
-    EXPECT_TRUE(driver::FindMenuItem(window, {"&Network", "&Monitoring is OFF"}).has_value());
-    EXPECT_FALSE(FileExists(folder_ / "quibbly.upg"));
+    const std::string png = wine_support::ScreenshotPath("quibbly_upgrade_refused.png");
+    if (!png.empty())
+        driver::SaveScreenshot(window, png);
     EXPECT_EQ(ExitByMenu(messenger_, window), 0u);
 }
 

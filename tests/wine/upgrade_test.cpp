@@ -89,7 +89,7 @@ TEST_F(UpgradeTest, SwapsInTheNewProgramAndStartsIt) {
 
     EXPECT_EQ(RunAndPressOk("Upgrade is complete, click OK to continue!"), 0u);
 
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.exe"), NewProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.exe") == NewProgram());
     EXPECT_FALSE(FileExists(folder_ / "quibbly.upg"));
     EXPECT_FALSE(FileExists(folder_ / "quibbly.old"));
     // The program that started is the new one.
@@ -106,8 +106,8 @@ TEST_F(UpgradeTest, MessengerStillRunningKeepsBothFiles) {
 
     EXPECT_EQ(RunAndPressOk("Upgrade is complete, click OK to continue!"), 0u);
 
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.exe"), OldProgram());
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.upg"), NewProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.exe") == OldProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.upg") == NewProgram());
     // The running program was started a second time, from the old file.
     EXPECT_EQ(StartLog(2), SizeLine(OldProgram()) + SizeLine(OldProgram()));
 }
@@ -118,7 +118,7 @@ TEST_F(UpgradeTest, FolderWithoutProgramReportsFailure) {
     EXPECT_EQ(RunAndPressOk("Upgrade failed! Contact Support"), 0u);
 
     EXPECT_FALSE(FileExists(folder_ / "quibbly.exe"));
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.upg"), NewProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.upg") == NewProgram());
     EXPECT_FALSE(FileExists(folder_ / "started.log"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(UpgradeTest, MissingNewProgramKeepsTheOldOne) {
                             "current quibbly.exe is kept."),
               0u);
 
-    EXPECT_EQ(ReadFileBytes(folder_ / "quibbly.exe"), OldProgram());
+    EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.exe") == OldProgram());
     EXPECT_EQ(StartLog(1), SizeLine(OldProgram()));
 }
 

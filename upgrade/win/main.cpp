@@ -5,6 +5,7 @@
 #include "common/win/message_box.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
+#include "common/win/window_object.h"
 #include "upgrade/texts.h"
 #include "upgrade/upgrade_swap.h"
 
@@ -27,23 +28,20 @@ private:
     HWND window_;
 };
 
-HWND CreateHiddenWindow(HINSTANCE instance) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kUpgradeTitle);
-    return CreateWindowA(kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                         CW_USEDEFAULT, 200, 100, nullptr, nullptr, instance, nullptr);
-}
+// Never shown: it only owns the report boxes.
+class HiddenWindow final : public Wnd {
+public:
+    explicit HiddenWindow(HINSTANCE instance) {
+        CreateWnd(instance, {kWindowClass}, std::string(kUpgradeTitle),
+                  {0, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 200, 100});
+    }
+};
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    HWND window = CreateHiddenWindow(instance);
-    WinUpgradeHost host(window);
+    HiddenWindow window(instance);
+    WinUpgradeHost host(window.hwnd());
     RunUpgrade(OwnProgramFolder(), host);
-    if (window) DestroyWindow(window);
     return 0;
 }

@@ -12,11 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     {
         ViewerWindow window(instance);
         if (window.Create(PictureArgument(GetCommandLineA()), show)) {
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
+            RunMessageLoop();
             code = 0;
         }
     }

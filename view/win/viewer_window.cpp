@@ -4,7 +4,6 @@
 
 #include "common/win/file_dialogs.h"
 #include "common/win/menu_items.h"
-#include "common/win/window_object.h"
 #include "view/texts.h"
 #include "view/viewer_rules.h"
 #include "view/win/ids.h"
@@ -31,13 +30,6 @@ PixelSize ClientSize(HWND window) {
 
 bool ViewerWindow::Create(const std::string& argument, int show) {
     argument_ = argument;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ViewerWindow::Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
 
     HMENU menu = CreateMenu();
     HMENU file = CreatePopupMenu();
@@ -45,11 +37,13 @@ bool ViewerWindow::Create(const std::string& argument, int show) {
     AppendMenuText(file, kExitId, kExitItem);
     AppendSubmenu(menu, file, kFileMenu);
 
-    const std::string title(kViewerStartTitle);
-    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, kInitialLeft,
-                              kInitialTop, kInitialWidth, kInitialHeight, nullptr, menu,
-                              instance_, this);
-    if (!window_) return false;
+    // No background brush: WM_PAINT fills the whole client area itself.
+    const WndClass window_class{kWindowClass, LoadIconA(nullptr, IDI_APPLICATION), IDC_ARROW};
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, std::string(kViewerStartTitle),
+                   {0, WS_OVERLAPPEDWINDOW, kInitialLeft, kInitialTop, kInitialWidth,
+                    kInitialHeight, nullptr, menu}))
+        return false;
     ShowWindow(window_, show);
     UpdateWindow(window_);
     if (!argument_.empty()) {
@@ -59,15 +53,7 @@ bool ViewerWindow::Create(const std::string& argument, int show) {
     return true;
 }
 
-LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                         LPARAM lparam) {
-    auto* self = static_cast<ViewerWindow*>(WindowObject(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCCREATE) self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT ViewerWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(LOWORD(wparam));
@@ -84,7 +70,6 @@ LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DESTROY:
             start_timer_.Stop();
             picture_.Release();
-            PostQuitMessage(0);
             return 0;
         default:
             return DefWindowProcA(window_, message, wparam, lparam);

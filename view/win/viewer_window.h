@@ -7,10 +7,11 @@
 #include <string>
 
 #include "common/win/multimedia_timer.h"
+#include "common/win/window_object.h"
 #include "view/picture_geometry.h"
 #include "view/win/ole_picture.h"
 
-class ViewerWindow {
+class ViewerWindow final : public Wnd {
 public:
     explicit ViewerWindow(HINSTANCE instance) : instance_(instance) {}
     ViewerWindow(const ViewerWindow&) = delete;
@@ -21,8 +22,7 @@ public:
     bool Create(const std::string& argument, int show);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void OnCommand(UINT id);
     void OnStartTimer();
     void OnPaint();
@@ -30,7 +30,6 @@ private:
     void ShowPicture(const std::string& path);
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
     std::string argument_;
     MultimediaTimer start_timer_;
     OlePicture picture_;

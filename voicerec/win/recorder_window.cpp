@@ -7,7 +7,6 @@
 #include "common/win/controls.h"
 #include "common/win/file_dialogs.h"
 #include "common/win/sound.h"
-#include "common/win/window_object.h"
 #include "voicerec/texts.h"
 #include "voicerec/win/ids.h"
 
@@ -49,18 +48,13 @@ bool RecorderWindow::Create(const std::string& program_folder) {
     InitCommonControlsEx(&common);
     recorder_ = std::make_unique<Recorder>(*this, mci_, clock_, program_folder);
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &RecorderWindow::Procedure;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    const std::string title(kRecorderTitle);
-    window_ = CreateWindowExA(0, kWindowClass, title.c_str(), kWindowStyle, kLeft, kTop, kWidth,
-                              kHeight, nullptr, nullptr, instance_, this);
-    if (!window_ || !CreateControls()) return false;
+    const WndClass window_class{kWindowClass, LoadIconA(nullptr, IDI_APPLICATION), IDC_ARROW,
+                                FaceBrush()};
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, std::string(kRecorderTitle),
+                   {0, kWindowStyle, kLeft, kTop, kWidth, kHeight}) ||
+        !CreateControls())
+        return false;
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     recorder_->Start();
@@ -70,25 +64,14 @@ bool RecorderWindow::Create(const std::string& program_folder) {
 bool RecorderWindow::CreateControls() {
     alerts_brush_ = CreateSolidBrush(kAlertsBackground);
     HWND tooltip = CreateTooltipControl(window_);
-    for (const ControlSpec& control_spec : kControls) {
-        if (!CreateControl(window_, control_spec, tooltip)) return false;
-    }
+    if (!CreateControlTable(window_, kControls, tooltip)) return false;
     alerts_ = GetDlgItem(window_, kAlertsId);
-    status_bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", window_, kStatusBarId);
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip, kStatusTip);
     if (!status_bar_) return false;
-    AddTooltip(tooltip, window_, status_bar_, kStatusTip);
     return true;
 }
 
-LRESULT CALLBACK RecorderWindow::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-    auto* self = static_cast<RecorderWindow*>(WindowObject(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCCREATE) self->window_ = window;
-    return self->Handle(message, wparam, lparam);
-}
-
-LRESULT RecorderWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT RecorderWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) OnCommand(LOWORD(wparam));
@@ -103,10 +86,6 @@ LRESULT RecorderWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_CLOSE:
             OnClose();
-            return 0;
-        case WM_DESTROY:
-            window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;

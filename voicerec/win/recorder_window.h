@@ -9,10 +9,11 @@
 #include <string>
 
 #include "common/win/window_clock.h"
+#include "common/win/window_object.h"
 #include "voicerec/recorder.h"
 #include "voicerec/win/mci_port.h"
 
-class RecorderWindow final : public RecorderView {
+class RecorderWindow final : public RecorderView, public Wnd {
 public:
     explicit RecorderWindow(HINSTANCE instance);
     RecorderWindow(const RecorderWindow&) = delete;
@@ -35,14 +36,12 @@ public:
     void PlaySilence() override;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool CreateControls();
     void OnCommand(int id);
     void OnClose();
 
     HINSTANCE instance_;
-    HWND window_ = nullptr;
     HWND alerts_ = nullptr;
     HWND status_bar_ = nullptr;
     HBRUSH alerts_brush_ = nullptr;

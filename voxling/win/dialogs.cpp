@@ -7,10 +7,12 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "common/win/controls.h"
+#include "common/win/posted_calls.h"
 #include "voxling/app_texts.h"
 #include "voxling/codec.h"
 #include "voxling/datagram.h"
@@ -118,28 +120,26 @@ bool tuning_quiet = false;
 
 }  // namespace
 
-void FetchMailbox::Deliver(FetchResult result) {
-    std::lock_guard lock(mutex);
-    results.push_back(std::move(result));
-    PostMessageA(window, kFetchMessage, 0, 0);
+namespace {
+
+// Any thread: `result` reaches its dialog on the window thread. The queue is shared with the
+// fetch thread, so a fetch still running when the program ends has somewhere to post to; its
+// call then never runs, and `app` is never used.
+void PostFetch(VoxlingApp& app, const std::shared_ptr<PostedCalls>& fetches, FetchResult result) {
+    fetches->Post([&app, result] { Dialogs::DeliverFetch(app, result); });
 }
 
-void Dialogs::DeliverFetches(VoxlingApp& app) {
-    std::deque<FetchResult> results;
-    {
-        std::lock_guard lock(app.fetches_->mutex);
-        results.swap(app.fetches_->results);
-    }
-    for (const FetchResult& result : results) {
-        if (result.kind == FetchResult::kServerList) {
-            if (app.settings_dialog_ && IsWindow(app.settings_dialog_) &&
-                result.generation == app.settings_generation_)
-                for (const std::string& line : result.lines)
-                    AddItem(app.settings_dialog_, IDC_S_VOXSERVER, line);
-        } else if (app.about_dialog_ && IsWindow(app.about_dialog_) &&
-                   result.generation == app.about_generation_ && !result.lines.empty()) {
-            SetDlgItemTextA(app.about_dialog_, IDC_A_ADDRESS, result.lines.front().c_str());
-        }
+}  // namespace
+
+void Dialogs::DeliverFetch(VoxlingApp& app, const FetchResult& result) {
+    if (result.kind == FetchResult::kServerList) {
+        if (app.settings_dialog_ && IsWindow(app.settings_dialog_) &&
+            result.generation == app.settings_generation_)
+            for (const std::string& line : result.lines)
+                AddItem(app.settings_dialog_, IDC_S_VOXSERVER, line);
+    } else if (app.about_dialog_ && IsWindow(app.about_dialog_) &&
+               result.generation == app.about_generation_ && !result.lines.empty()) {
+        SetDlgItemTextA(app.about_dialog_, IDC_A_ADDRESS, result.lines.front().c_str());
     }
 }
 
@@ -357,9 +357,9 @@ void Dialogs::SettingsOpen(VoxlingApp& app, HWND dialog) {
     // The server list arrives in the background; the empty line is always first.
     AddItem(dialog, IDC_S_VOXSERVER, "");
     const std::string url = ReadServersList(app.ini_, BuiltInServerListUrl(app.services_));
-    std::thread([mailbox = app.fetches_, url, generation] {
+    std::thread([&app, fetches = app.fetches_, url, generation] {
         if (auto servers = FetchServerList(url))
-            mailbox->Deliver({FetchResult::kServerList, generation, std::move(*servers)});
+            PostFetch(app, fetches, {FetchResult::kServerList, generation, std::move(*servers)});
     }).detach();
 
     SendDlgItemMessageA(dialog, IDC_S_IDENTITY, EM_LIMITTEXT, kIdentityLimit, 0);
@@ -434,7 +434,7 @@ void Dialogs::SettingsSliderMoved(VoxlingApp& app, HWND dialog, HWND slider) {
     WriteInt(app.ini_, kKeyInputThreshold, threshold);
     if (frames != s.frames_per_packet) {
         s.frames_per_packet = frames;
-        app.RequestEngineRestart();
+        app.ApplyEngineSettings();
     }
     WriteInt(app.ini_, kKeyFramesPerPacket, frames);
     s.delay = min_delay;
@@ -520,7 +520,7 @@ void Dialogs::SettingsOk(VoxlingApp& app, HWND dialog) {
     if (s.identity != before.identity || s.password != before.password ||
         s.autoanswer != before.autoanswer || s.codec != before.codec || s.hq != before.hq ||
         s.generate_log != before.generate_log)
-        app.RequestEngineRestart();
+        app.ApplyEngineSettings();
     // A registration leaves at once, and the light waits for the server's answer.
     app.engine_->RegisterNow();
     app.sv_light_ = false;
@@ -691,9 +691,10 @@ INT_PTR CALLBACK Dialogs::AboutProc(HWND dialog, UINT message, WPARAM wparam, LP
         SetDlgItemTextA(dialog, IDC_A_WEB + 10, Text(kAuthorLine).c_str());
         SetDlgItemTextA(dialog, IDC_A_WEB, (WebBase(app->services_) + Text(kHelpPath)).c_str());
         const std::string url = PublicAddressUrl(app->services_);
-        std::thread([mailbox = app->fetches_, url, generation] {
+        std::thread([app, fetches = app->fetches_, url, generation] {
             if (auto address = FetchPublicAddress(url))
-                mailbox->Deliver({FetchResult::kPublicAddress, generation, {std::move(*address)}});
+                PostFetch(*app, fetches,
+                          {FetchResult::kPublicAddress, generation, {std::move(*address)}});
         }).detach();
         return TRUE;
     }
@@ -724,33 +725,32 @@ INT_PTR CALLBACK Dialogs::AboutProc(HWND dialog, UINT message, WPARAM wparam, LP
 // ---- History list ---------------------------------------------------------------------------
 
 void Dialogs::History(VoxlingApp& app) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA window_class{};
-        window_class.lpfnWndProc = HistoryProc;
-        window_class.hInstance = app.instance_;
-        window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        window_class.lpszClassName = kHistoryClass;
-        window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        registered = RegisterClassA(&window_class) != 0;
-    }
     const std::vector<std::string> entries = CallHistory(app.ini_).Entries();
+    app.history_popup_.Open(app.instance_, app.window_, GetDlgItem(app.dialog_, IDC_ADDRESS),
+                            entries);
+}
+
+void HistoryPopup::Open(HINSTANCE instance, HWND owner, HWND address_field,
+                        const std::vector<std::string>& entries) {
     if (entries.empty())
         return;
+    if (window_)
+        DestroyWindow(window_);
+    address_field_ = address_field;
     RECT field;
-    GetWindowRect(GetDlgItem(app.dialog_, IDC_ADDRESS), &field);
-    HWND popup =
-        CreateWindowExA(WS_EX_TOOLWINDOW, kHistoryClass, "", WS_POPUP, field.left, field.bottom,
-                        field.right - field.left, 10, app.window_, nullptr, app.instance_, nullptr);
-    if (!popup)
+    GetWindowRect(address_field, &field);
+    const WndClass window_class{kHistoryClass, nullptr, IDC_ARROW,
+                                static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))};
+    if (!CreateWnd(instance, window_class, "",
+                   {WS_EX_TOOLWINDOW, WS_POPUP, field.left, field.bottom, field.right - field.left,
+                    10, owner}))
         return;
-    SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&app));
     HWND list = CreateWindowExA(0, "LISTBOX", "",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_NOTIFY |
                                     LBS_WANTKEYBOARDINPUT | LBS_NOINTEGRALHEIGHT,
-                                0, 0, field.right - field.left, 10, popup,
+                                0, 0, field.right - field.left, 10, window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHistoryListId)),
-                                app.instance_, nullptr);
+                                instance, nullptr);
     SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
     for (const std::string& entry : entries)
@@ -758,20 +758,13 @@ void Dialogs::History(VoxlingApp& app) {
     const int item_height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     int height = item_height * static_cast<int>(entries.size());
     height = height > kHistoryMaxHeight ? kHistoryMaxHeight : height;
-    SetWindowPos(popup, HWND_TOP, 0, 0, field.right - field.left, height, SWP_NOMOVE);
+    SetWindowPos(window_, HWND_TOP, 0, 0, field.right - field.left, height, SWP_NOMOVE);
     SetWindowPos(list, nullptr, 0, 0, field.right - field.left, height, SWP_NOMOVE | SWP_NOZORDER);
-    app.history_popup_ = popup;
-    ShowWindow(popup, SW_SHOW);
+    ShowWindow(window_, SW_SHOW);
     SetFocus(list);
 }
 
-LRESULT CALLBACK Dialogs::HistoryProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* app = reinterpret_cast<VoxlingApp*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    const auto close = [&] {
-        if (app)
-            app->history_popup_ = nullptr;
-        DestroyWindow(window);
-    };
+LRESULT HistoryPopup::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CTLCOLORLISTBOX: {
             HDC dc = reinterpret_cast<HDC>(wparam);
@@ -780,25 +773,26 @@ LRESULT CALLBACK Dialogs::HistoryProc(HWND window, UINT message, WPARAM wparam, 
             return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
         }
         case WM_COMMAND:
-            if (LOWORD(wparam) == kHistoryListId && app) {
-                HWND list = reinterpret_cast<HWND>(lparam);
-                if (HIWORD(wparam) == LBN_SELCHANGE) {
-                    const int index = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
-                    if (index >= 0)
-                        SetDlgItemTextA(app->dialog_, IDC_ADDRESS,
-                                        ItemText(list, index, false).c_str());
-                } else if (HIWORD(wparam) == LBN_DBLCLK || HIWORD(wparam) == LBN_KILLFOCUS) {
-                    close();
-                }
-            }
+            if (LOWORD(wparam) == kHistoryListId)
+                OnListCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
             return 0;
         case WM_VKEYTOITEM:
             if (LOWORD(wparam) == VK_RETURN || LOWORD(wparam) == VK_ESCAPE) {
-                close();
+                DestroyWindow(window_);
                 return -2;
             }
             return -1;
         default:
-            return DefWindowProcA(window, message, wparam, lparam);
+            return DefWindowProcA(window_, message, wparam, lparam);
+    }
+}
+
+void HistoryPopup::OnListCommand(HWND list, WORD code) {
+    if (code == LBN_SELCHANGE) {
+        const int index = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+        if (index >= 0)
+            SetWindowTextA(address_field_, ItemText(list, index, false).c_str());
+    } else if (code == LBN_DBLCLK || code == LBN_KILLFOCUS) {
+        DestroyWindow(window_);
     }
 }

@@ -4,28 +4,35 @@
 
 #include <windows.h>
 
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "common/win/window_object.h"
+
 class VoxlingApp;
 
-// A fetch result on its way from a fetch thread to the window thread.
+// The call history dropped under the address field: a list in a popup of its own, closed by a
+// double click, Enter, Escape or the focus leaving it; a selection fills the address field.
+class HistoryPopup final : public Wnd {
+  public:
+    // Shows `entries` under `address_field` (closing one still open); nothing when empty.
+    void Open(HINSTANCE instance, HWND owner, HWND address_field,
+              const std::vector<std::string>& entries);
+
+  private:
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void OnListCommand(HWND list, WORD code);
+
+    HWND address_field_ = nullptr;
+};
+
+// Fetch results on their way from a fetch thread to the window thread (`VoxlingApp::fetches_`).
 inline constexpr UINT kFetchMessage = WM_APP + 2;
 
 struct FetchResult {
     enum Kind { kServerList, kPublicAddress } kind;
     int generation;  // the dialog that asked; a closed or newer dialog drops it
     std::vector<std::string> lines;
-};
-
-// Shared with the fetch threads, so it outlives the window if a fetch is still running.
-struct FetchMailbox {
-    HWND window = nullptr;
-    std::mutex mutex;
-    std::deque<FetchResult> results;
-    void Deliver(FetchResult result);
 };
 
 struct Dialogs {
@@ -39,7 +46,7 @@ struct Dialogs {
     static void Settings(VoxlingApp& app);
     static void About(VoxlingApp& app);
     static void History(VoxlingApp& app);
-    static void DeliverFetches(VoxlingApp& app);
+    static void DeliverFetch(VoxlingApp& app, const FetchResult& result);
 
   private:
     static INT_PTR CALLBACK IncomingProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
@@ -49,7 +56,6 @@ struct Dialogs {
     static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     static INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     static INT_PTR CALLBACK TuningProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-    static LRESULT CALLBACK HistoryProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     static void SettingsOpen(VoxlingApp& app, HWND dialog);
     static void SettingsSliderMoved(VoxlingApp& app, HWND dialog, HWND slider);
     static void SettingsOk(VoxlingApp& app, HWND dialog);

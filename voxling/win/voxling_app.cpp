@@ -54,7 +54,7 @@ VoxlingApp::VoxlingApp(HINSTANCE instance, std::string folder, std::string comma
       options_(ParseCommandLine(command_line_)),
       ini_(folder_ + std::string(kSettingsFileName)),
       services_(LoadServices(folder_)),
-      fetches_(std::make_shared<FetchMailbox>()) {}
+      fetches_(std::make_shared<PostedCalls>()) {}
 
 VoxlingApp::~VoxlingApp() {
     if (background_brush_)
@@ -152,22 +152,8 @@ bool VoxlingApp::StartEngine() {
     return engine_->Start(EngineSettingsNow());
 }
 
-void VoxlingApp::RequestEngineRestart() {
-    restart_wanted_ = true;
-    RestartEngineIfIdle();
-}
-
-void VoxlingApp::RestartEngineIfIdle() {
-    if (!restart_wanted_ || !engine_ || engine_->State() != CallState::kIdle ||
-        !engine_->Parties().Empty())
-        return;
-    restart_wanted_ = false;
-    sink_.Release();
-    engine_->Stop();
-    sink_.Resume();
-    if (!engine_->Start(EngineSettingsNow()))
-        MessageBoxA(window_, Text(kBindFailed).c_str(), Text(kTitleVoxling).c_str(),
-                    MB_OK | MB_ICONERROR);
+void VoxlingApp::ApplyEngineSettings() {
+    engine_->ApplySettings(EngineSettingsNow());
     engine_->RegisterNow();
 }
 
@@ -201,7 +187,7 @@ bool VoxlingApp::AskIdentityIfMissing() {
     }
     ini_.WriteText(kKeyIdentity, settings_.identity);
     if (asked)
-        RequestEngineRestart();
+        ApplyEngineSettings();
     return true;
 }
 
@@ -210,23 +196,17 @@ bool VoxlingApp::AskIdentityIfMissing() {
 bool VoxlingApp::CreateMainWindow() {
     icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_VOXLING));
     new_log_icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_NEW_LOG));
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = WindowProc;
-    window_class.hInstance = instance_;
-    window_class.hIcon = icon_;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     const std::string class_name(kWindowClass);
-    window_class.lpszClassName = class_name.c_str();
-    RegisterClassA(&window_class);
+    const WndClass window_class{class_name.c_str(), icon_, IDC_ARROW,
+                                static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))};
     const auto [left, top] = ReadWindowPos(ini_);
-    window_ = CreateWindowExA(0, class_name.c_str(), Text(kWindowTitle).c_str(),
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    if (!window_)
+    EndProgramWithWindow();
+    if (!CreateWnd(instance_, window_class, Text(kWindowTitle),
+                   {0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
+                    CW_USEDEFAULT, CW_USEDEFAULT}))
         return false;
     sink_.Attach(window_);
-    fetches_->window = window_;
+    fetches_->Attach(window_, kFetchMessage);
     return true;
 }
 
@@ -277,20 +257,7 @@ void VoxlingApp::RememberWindowPos() {
         WriteWindowPos(ini_, placement.rcNormalPosition.left, placement.rcNormalPosition.top);
 }
 
-LRESULT CALLBACK VoxlingApp::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<VoxlingApp*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* self = reinterpret_cast<VoxlingApp*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcA(window, message, wparam, lparam);
-    return self->OnWindowMessage(message, wparam, lparam);
-}
-
-LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT VoxlingApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_MOVE:
             RememberWindowPos();
@@ -300,7 +267,6 @@ LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         case WM_DESTROY:
             window_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         case kTrayMessage:
             OnTrayEvent(lparam);
@@ -317,7 +283,7 @@ LRESULT VoxlingApp::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         }
         case kFetchMessage:
-            Dialogs::DeliverFetches(*this);
+            fetches_->RunPending();
             return 0;
         default:
             break;
@@ -521,7 +487,6 @@ void VoxlingApp::OnSlider(HWND slider, int code, int position) {
 }
 
 void VoxlingApp::OnTimer() {
-    RestartEngineIfIdle();
     const std::string status = engine_->StatusText();
     if (WindowText(GetDlgItem(dialog_, IDC_STATUS)) != status)
         SetDlgItemTextA(dialog_, IDC_STATUS, status.c_str());
@@ -648,7 +613,7 @@ void VoxlingApp::ToggleOff() {
             refuse_text_ = CutTo(text, kInputBoxLimit);
     }
     InvalidateRect(GetDlgItem(dialog_, IDC_OFF), nullptr, FALSE);
-    RequestEngineRestart();
+    ApplyEngineSettings();
 }
 
 void VoxlingApp::SetLogMark(bool on) {

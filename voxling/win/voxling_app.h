@@ -13,23 +13,25 @@
 #include <string>
 
 #include "common/services.h"
+#include "common/win/posted_calls.h"
 #include "common/win/tray_icon.h"
+#include "common/win/window_object.h"
 #include "voxling/engine.h"
 #include "voxling/player.h"
 #include "voxling/recorder.h"
 #include "voxling/settings.h"
+#include "voxling/win/dialogs.h"
 #include "voxling/win/profile_file_win.h"
 #include "voxling/win/skin.h"
 #include "voxling/win/window_sink.h"
 #include "voxling/win_audio/win_audio.h"
 #include "voxling/window_rules.h"
 
-struct FetchMailbox;
 
-class VoxlingApp {
+class VoxlingApp final : private Wnd {
   public:
     VoxlingApp(HINSTANCE instance, std::string folder, std::string command_line);
-    ~VoxlingApp();
+    ~VoxlingApp() override;
     VoxlingApp(const VoxlingApp&) = delete;
     VoxlingApp& operator=(const VoxlingApp&) = delete;
 
@@ -49,14 +51,12 @@ class VoxlingApp {
     void ApplyPriority() const;
     void End();
 
-    // The engine holds its settings from Start; a changed answer mode, identity, codec, refuse
-    // text or packet size reaches it by a restart on the same port, made when no call is on.
-    void RequestEngineRestart();
-    void RestartEngineIfIdle();
+    // Hands the settings as they now stand to the running engine, and registers at once.
+    void ApplyEngineSettings();
 
     // Windows.
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    // The main window's messages.
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     static INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR OnDialogMessage(UINT message, WPARAM wparam, LPARAM lparam);
     void OnTrayEvent(LPARAM event);
@@ -106,14 +106,12 @@ class VoxlingApp {
     voxling::PlayerSettings player_settings_;
     WindowSink sink_;
     std::unique_ptr<voxling::Engine> engine_;
-    bool restart_wanted_ = false;
 
-    HWND window_ = nullptr;
     HWND dialog_ = nullptr;
     HWND chat_ = nullptr;
     HWND incoming_ = nullptr;
     HWND info_ = nullptr;
-    HWND history_popup_ = nullptr;
+    HistoryPopup history_popup_;
     TrayIcon tray_;
     HICON icon_ = nullptr;
     HICON new_log_icon_ = nullptr;
@@ -137,5 +135,6 @@ class VoxlingApp {
     HWND settings_dialog_ = nullptr;
     HWND about_dialog_ = nullptr;
     HWND tuning_dialog_ = nullptr;
-    std::shared_ptr<FetchMailbox> fetches_;
+    // Fetch results for the dialogs, shared with the fetch threads (see Dialogs::DeliverFetch).
+    std::shared_ptr<PostedCalls> fetches_;
 };

@@ -53,9 +53,3 @@ void WindowSink::Release() {
     queue_.clear();
     handled_.notify_all();
 }
-
-void WindowSink::Resume() {
-    std::lock_guard lock(mutex_);
-    released_ = false;
-    done_.clear();
-}

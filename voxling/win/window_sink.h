@@ -34,9 +34,8 @@ class WindowSink final : public voxling::NotificationSink {
     void Done(uint64_t ticket);
 
     // Releases every waiting engine thread and makes later ones return at once, so that the
-    // engine can be stopped from the window thread; Resume undoes it after a restart.
+    // engine can be stopped from the window thread.
     void Release();
-    void Resume();
 
   private:
     std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -365,6 +366,148 @@ TEST_F(DirectoryServerTest, OtherKindsGetNoAnswer) {
     for (const int kind : {0x00, 0x7F, 0x80, 0x86, 0x91, 0x93, 0x94, 0xFF}) {
         SCOPED_TRACE(kind);
         EXPECT_FALSE(server_->Answer(From("198.18.0.3", 1024, Bytes({kind, 0, 0}))));
+    }
+}
+
+// With the claim pool, the packet path never runs Argon2id: a new name waits for a pool thread,
+// and everything else is answered meanwhile.
+class ClaimPoolTest : public DirectoryServerTest {
+  protected:
+    ClaimPoolTest() {
+        config_.claim_workers = 1;
+        config_.claim_queue = 2;
+        config_.claims_per_second = 0;
+    }
+
+    // Sends every datagram, lets the server read them all, and collects the replies that come
+    // within `wait_ms`.
+    std::vector<std::string> SendAll(const std::vector<std::string>& datagrams, int wait_ms) {
+        for (const std::string& d : datagrams)
+            client_.Send(d);
+        size_t read = 0;
+        for (int i = 0; i < 400 && read < datagrams.size(); ++i) {
+            read += server_->ServeWaiting(64);
+            if (read < datagrams.size())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(read, datagrams.size());
+        return Collect(wait_ms);
+    }
+    std::vector<std::string> Collect(int wait_ms) {
+        std::vector<std::string> replies;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string reply = client_.Receive(voxling::kDatagramSize + 100);
+            if (reply.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            else
+                replies.push_back(std::move(reply));
+        }
+        return replies;
+    }
+    std::vector<std::string> Claims(const std::vector<std::string>& names) {
+        std::vector<std::string> out;
+        for (const std::string& name : names)
+            out.push_back(BuildRegister(name, "pw-" + name, kLanIp, 11676));
+        return out;
+    }
+    size_t LogLines(const std::string& line) {
+        size_t count = 0;
+        for (const std::string& l : log_.lines())
+            count += l == line;
+        return count;
+    }
+    std::string From() const { return " from 127.0.0.1:" + std::to_string(client_.BoundPort()); }
+};
+
+TEST_F(ClaimPoolTest, LookupsAndRenewalsDoNotWaitForAHash) {
+    Start();
+    ASSERT_EQ(Register("ann", "pw-ann"), Bytes({0x91, 0}));
+    server_->claim_pool()->Hold();  // a claim that never finishes until released
+    EXPECT_EQ(SendAll(Claims({"new"}), 50), std::vector<std::string>{});
+    EXPECT_EQ(Register("ann", "pw-ann"), Bytes({0x91, 0}));
+    EXPECT_EQ(Register("ann", "wrong"), Bytes({0x91, 2}));
+    EXPECT_TRUE(voxling::ParseLookupReply(Exchange(BuildLookup("ann")))->found);
+    EXPECT_FALSE(voxling::ParseLookupReply(Exchange(BuildLookup("new")))->found);
+    server_->claim_pool()->Release();
+    EXPECT_EQ(Collect(500), std::vector<std::string>{Bytes({0x91, 0})});
+    EXPECT_TRUE(voxling::ParseLookupReply(Exchange(BuildLookup("new")))->found);
+}
+
+TEST_F(ClaimPoolTest, FullQueueAnswersThreeAtOnce) {
+    Start();
+    server_->claim_pool()->Hold();
+    // Two fit in the queue; the third is refused at once and logged.
+    EXPECT_EQ(SendAll(Claims({"n1", "n2", "n3"}), 100),
+              std::vector<std::string>{Bytes({0x91, 3})});
+    EXPECT_EQ(LogLines("refused (claims queue full) \"n3\"" + From()), 1u);
+    server_->claim_pool()->Release();
+    EXPECT_EQ(Collect(500), std::vector<std::string>(2, Bytes({0x91, 0})));
+    EXPECT_TRUE(voxling::ParseLookupReply(Exchange(BuildLookup("n2")))->found);
+    EXPECT_FALSE(voxling::ParseLookupReply(Exchange(BuildLookup("n3")))->found);
+    EXPECT_EQ(Register("n3", "pw-n3"), Bytes({0x91, 0}));  // room again
+}
+
+TEST_F(ClaimPoolTest, NewNamesPerSecondAreLimitedOverAllSources) {
+    config_.claims_per_second = 2;
+    config_.claim_queue = 10;
+    Start();
+    std::vector<std::string> replies = SendAll(Claims({"n1", "n2", "n3"}), 300);
+    std::sort(replies.begin(), replies.end());  // the pool's answers may come first
+    EXPECT_EQ(replies,
+              (std::vector<std::string>{Bytes({0x91, 0}), Bytes({0x91, 0}), Bytes({0x91, 3})}));
+    EXPECT_EQ(LogLines("refused (too many new names) \"n3\"" + From()), 1u);
+    EXPECT_EQ(Register("n1", "pw-n1"), Bytes({0x91, 0}));  // renewals are not new names
+    clock_.Advance(500);  // half a second: room for one more
+    EXPECT_EQ(Register("n3", "pw-n3"), Bytes({0x91, 0}));
+    EXPECT_EQ(Register("n4", "pw-n4"), Bytes({0x91, 3}));
+}
+
+// After a restart, the first renewal of a name needs Argon2id: that goes to the pool too.
+TEST_F(ClaimPoolTest, FirstCheckAfterARestartIsLeftToThePool) {
+    Start();
+    ASSERT_EQ(Register("ann", "pw-ann"), Bytes({0x91, 0}));
+    Start();
+    server_->claim_pool()->Hold();
+    EXPECT_EQ(SendAll({BuildRegister("ann", "pw-ann", kLanIp, 1)}, 50), std::vector<std::string>{});
+    server_->claim_pool()->Release();
+    EXPECT_EQ(Collect(300), std::vector<std::string>{Bytes({0x91, 0})});
+    const uint64_t runs = hasher_.slow_runs();
+    EXPECT_EQ(Register("ann", "pw-ann"), Bytes({0x91, 0}));  // settled by its tag now
+    EXPECT_EQ(hasher_.slow_runs(), runs);
+}
+
+TEST_F(DirectoryServerTest, ReaderThreadsShareOnePort) {
+    config_.threads = 2;
+    Start();
+    ASSERT_EQ(server_->sockets(), 2u);
+    ASSERT_EQ(server_->Answer(From("127.0.0.1", 40000, BuildRegister("ann", "pw", kLanIp, 1))),
+              Bytes({0x91, 0}));
+    // The system spreads clients over the sockets by their addresses and ports.
+    std::vector<net::UdpSocket> clients(32);
+    for (net::UdpSocket& c : clients) {
+        ASSERT_TRUE(c.Open() && c.Bind(0) && c.Connect("127.0.0.1", server_->port()));
+        c.Send(BuildLookup("ann"));
+    }
+    size_t served[2] = {0, 0};
+    for (int i = 0; i < 200 && served[0] + served[1] < clients.size(); ++i) {
+        for (size_t s = 0; s < 2; ++s)
+            served[s] += server_->ServeWaitingOn(s, 64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(served[0], 0u);
+    EXPECT_GT(served[1], 0u);
+    for (net::UdpSocket& c : clients) {
+        std::string reply;
+        for (int i = 0; i < 100 && reply.empty(); ++i) {
+            reply = c.Receive(2000);
+            if (reply.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const auto parsed = voxling::ParseLookupReply(reply);
+        ASSERT_TRUE(parsed);
+        EXPECT_TRUE(parsed->found);
     }
 }
 

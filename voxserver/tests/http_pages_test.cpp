@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "common/net.h"
@@ -101,6 +102,33 @@ TEST_F(HttpPagesTest, OverlongRequestIsAnsweredWithoutWaiting) {
     std::string request = "GET /voxling/getip.asp HTTP/1.0\r\nX: ";
     request.resize(HttpServer::kMaxRequest, 'x');
     EXPECT_EQ(Fetch(server, request), Page("HTTP/1.0 200 OK", "127.0.0.1"));
+}
+
+// A client that connects and sends nothing (or half a request) holds up nobody; it is answered
+// with what it sent when its time is up.
+TEST_F(HttpPagesTest, SilentClientsDelayNobody) {
+    HttpServer server("", log_, clock_);
+    ASSERT_TRUE(server.Listen(0));
+    std::vector<net::TcpSocket> silent(3);
+    for (net::TcpSocket& s : silent)
+        ASSERT_TRUE(s.Open() && s.Connect("127.0.0.1", server.port(), 2000));
+    ASSERT_TRUE(silent[2].SendAll("GET /voxling/getip.asp HTTP/1.0\r\n"));  // no end of head
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Fetch(server, "GET /voxling/getip.asp HTTP/1.0\r\n\r\n"),
+                  Page("HTTP/1.0 200 OK", "127.0.0.1"));
+    }
+    EXPECT_EQ(server.open_connections(), 3u);
+    for (const net::TcpSocket& s : silent)
+        EXPECT_FALSE(s.ReadableWithin(0));
+    clock_.Advance(HttpServer::kRequestTimeoutMs);
+    for (int i = 0; i < 10 && server.open_connections() > 0; ++i)
+        server.Serve(10);
+    EXPECT_EQ(server.open_connections(), 0u);
+    const std::string not_found = Page("HTTP/1.0 404 Not Found", "Not found\r\n");
+    EXPECT_EQ(ReceiveUntilClosed(silent[0]), not_found);
+    EXPECT_EQ(ReceiveUntilClosed(silent[1]), not_found);
+    EXPECT_EQ(ReceiveUntilClosed(silent[2]), Page("HTTP/1.0 200 OK", "127.0.0.1"));
 }
 
 }  // namespace

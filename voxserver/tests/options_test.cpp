@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 using namespace voxserver;
@@ -24,6 +27,9 @@ TEST(OptionsTest, Defaults) {
     EXPECT_EQ(o.directory.burst, 40u);
     EXPECT_EQ(o.hash_cost.ops, 0u);  // libsodium's interactive limits
     EXPECT_EQ(o.hash_cost.memory, 0u);
+    EXPECT_EQ(o.directory.store, "");  // in memory, with the accounts file
+    EXPECT_EQ(o.directory.threads, std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(o.directory.claims_per_second, 20u);
     EXPECT_FALSE(o.help);
 }
 
@@ -33,7 +39,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
          "--accounts",  "a.txt", "--max-name",     "20",   "--max-password", "30",
          "--max-users", "7",     "--max-accounts", "9",    "--lifetime",     "300",
          "--rate",      "0",     "--burst",        "3",    "--argon-ops",    "2",
-         "--argon-mem", "65536", "--help"});
+         "--argon-mem", "65536", "--store",        "redis://10.1.2.3:6380/2",
+         "--threads",   "3",     "--claims-per-second", "0", "--help"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const Options& o = *parsed.options;
     EXPECT_EQ(o.port, 5000);
@@ -49,6 +56,9 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.directory.burst, 3u);
     EXPECT_EQ(o.hash_cost.ops, 2u);
     EXPECT_EQ(o.hash_cost.memory, 65536u);
+    EXPECT_EQ(o.directory.store, "redis://10.1.2.3:6380/2");
+    EXPECT_EQ(o.directory.threads, 3u);
+    EXPECT_EQ(o.directory.claims_per_second, 0u);
     EXPECT_TRUE(o.help);
 }
 
@@ -83,6 +93,18 @@ TEST(OptionsTest, BadCommandLinesAreRefused) {
         {"Argon2 below libsodium's minimum",
          {"--argon-mem", "1024"},
          "voxserver: not a valid value for --argon-mem (see voxserver --help)"},
+        {"store without a port",
+         {"--store", "redis://db.example.org"},
+         "voxserver: not a valid value for --store (see voxserver --help)"},
+        {"store of another kind",
+         {"--store", "http://db.example.org:6379"},
+         "voxserver: not a valid value for --store (see voxserver --help)"},
+        {"store database not a number",
+         {"--store", "redis://db:6379/x"},
+         "voxserver: not a valid value for --store (see voxserver --help)"},
+        {"zero threads",
+         {"--threads", "0"},
+         "voxserver: not a valid value for --threads (see voxserver --help)"},
         {"empty accounts path",
          {"--accounts", ""},
          "voxserver: not a valid value for --accounts (see voxserver --help)"},

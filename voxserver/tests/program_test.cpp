@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/files.h"
 #include "common/net.h"
 #include "fakes/temp_folder.h"
+#include "redis_test_server.h"
 #include "test_support.h"
 #include "voxling/datagram.h"
 
@@ -161,6 +163,37 @@ TEST(ProgramTest, ServesHttpPagesOnItsSecondPort) {
     EXPECT_EQ(reply.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << reply;
     EXPECT_EQ(reply.substr(reply.size() - 16), "127.0.0.1:11676\n");
     EXPECT_EQ(server.StopWith(SIGTERM), 0);
+}
+
+// Two front-end programs over one store, each with two reader threads: a name claimed through
+// one is found and renewed through the other; no accounts file is written.
+TEST(ProgramTest, FrontEndsShareAStore) {
+    SKIP_WITHOUT_REDIS();
+    RedisTestServer redis;
+    ASSERT_TRUE(redis.Start());
+    TempFolder folder;
+    std::vector<std::unique_ptr<RunningServer>> servers;
+    std::vector<uint16_t> ports;
+    for (int i = 0; i < 2; ++i) {
+        servers.push_back(std::make_unique<RunningServer>(std::vector<std::string>{
+            "--port", "0", "--store", redis.url(), "--threads", "2", "--accounts",
+            folder / "accounts.txt", "--argon-ops", "1", "--argon-mem", "8192", "--rate", "0"}));
+        ASSERT_TRUE(servers.back()->started());
+        ports.push_back(PortOf(servers.back()->NextLine()));
+        ASSERT_NE(ports.back(), 0);
+    }
+    EXPECT_EQ(ExchangeWith(ports[0], voxling::BuildRegister("ann", "pw", {10, 0, 0, 5}, 11676)),
+              std::string("\x91\x00", 2));
+    const auto found = voxling::ParseLookupReply(ExchangeWith(ports[1], voxling::BuildLookup("ann")));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->found);
+    EXPECT_EQ(ExchangeWith(ports[1], voxling::BuildRegister("ann", "pw", {10, 0, 0, 5}, 11676)),
+              std::string("\x91\x00", 2));
+    EXPECT_EQ(ExchangeWith(ports[1], voxling::BuildRegister("ann", "px", {10, 0, 0, 5}, 11676)),
+              std::string("\x91\x02", 2));
+    for (auto& server : servers)
+        EXPECT_EQ(server->StopWith(SIGTERM), 0);
+    EXPECT_FALSE(files::IsFile(folder / "accounts.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one Wine suite on a test host of its own when run as root: a network namespace with only
+# its loopback, a copy of the build tree's prepared Wine prefix, and that copy's wineserver inside
+# the namespace (Wine makes its sockets in the wineserver, so its namespace is the one that
+# counts), and an X display of its own (the copy's virtual desktop would otherwise cover what
+# other suites show). Suites that bind a program's fixed ports so run side by side. Without root
+# the suite runs as it is, in the shared prefix (and ctest runs such suites one at a time).
+#   tools/own-host.sh SUITE.exe [ARGS...]   (under tools/wine-test.sh: WINEPREFIX and DISPLAY set)
+set -uo pipefail
+suite=${1:?suite}; shift
+if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
+  exec wine "$suite" "$@"
+fi
+: "${WINEPREFIX:?WINEPREFIX}"
+ns="qbh$$"
+work=$(mktemp -d)
+prefix="$work/prefix"
+xvfb=
+in_host() { ip netns exec "$ns" env WINEPREFIX="$prefix" DISPLAY="$DISPLAY" "$@"; }
+cleanup() {
+  # The wineserver goes before its namespace, or it lives on nameless.
+  [ -d "$prefix" ] && in_host wineserver -k >/dev/null 2>&1
+  ip netns del "$ns" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "/etc/netns/$ns" "$work"
+}
+trap cleanup EXIT
+# The first free display from 141 on (tools/wine-env.sh takes 91-140); Xvfb refuses a display
+# whose lock another took first, so a race only moves on to the next number.
+for n in $(seq 141 240); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  ( setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & echo $! >"$work/xvfb.pid" )
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$(cat "$work/xvfb.pid")" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$(cat "$work/xvfb.pid")" 2>/dev/null; then
+    xvfb=$(cat "$work/xvfb.pid"); export DISPLAY=":$n"; break
+  fi
+done
+[ -n "$xvfb" ] || { echo "own-host: could not start Xvfb" >&2; exit 1; }
+ip netns add "$ns" || exit 1
+ip -n "$ns" link set lo up
+# Name look-ups stay on the host: the machine's own name is this host's loopback, as outside.
+mkdir -p "/etc/netns/$ns"
+echo "nameserver 127.0.0.1" >"/etc/netns/$ns/resolv.conf"
+printf '127.0.0.1 localhost %s\n' "$(hostname)" >"/etc/netns/$ns/hosts"
+cp -a "$WINEPREFIX" "$prefix"
+in_host wineserver -p
+in_host wine cmd /c exit </dev/null >/dev/null 2>&1
+in_host wine "$suite" "$@"

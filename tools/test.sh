@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What `make test` does: set-up, both builds, the native tests, the Wine suites, then the Debian
+# packages, each phase timed. Ends with one line per phase and the five slowest suites; non-zero when a phase fails.
+#   tools/test.sh NATIVE_BUILD_DIR WIN_BUILD_DIR
+set -uo pipefail
+cd "$(dirname "$0")/.."
+native=${1:?native build folder}; win=${2:?Windows build folder}
+make_=${MAKE:-make}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+phases=()
+status=0
+
+# phase NAME COMMAND...: runs it, keeps its output for the summary, notes its time.
+phase() {
+  local name=$1; shift
+  local start end rc
+  start=$(date +%s%N)
+  "$@" 2>&1 | tee -a "$out/log"
+  rc=${PIPESTATUS[0]}
+  end=$(date +%s%N)
+  phases+=("$(printf '%-16s %5d s%s' "$name:" $(((end - start + 500000000) / 1000000000)) \
+    "$([ "$rc" -eq 0 ] || echo "  FAILED")")")
+  [ "$rc" -eq 0 ] || status=1
+  return "$rc"
+}
+
+summary() {
+  echo "== phases"
+  printf '%s\n' "${phases[@]}"
+  echo "== slowest suites"
+  # ctest's lines: "  3/18 Test  #4: quibbly_test .......   Passed   69.12 sec"
+  sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$out/log" |
+    sort -rn | head -5 | awk '{printf "%-28s %7.1f s\n", $2, $1}'
+}
+
+if phase "set-up" "$make_" --no-print-directory setup &&
+   phase "native build" "$make_" --no-print-directory native NATIVE="$native" &&
+   phase "Windows build" "$make_" --no-print-directory win WIN="$win"; then
+  echo "== native unit tests"
+  # Most of the native tests' time is real-time waiting (time-outs, resends): four at once.
+  phase "native tests" bash -c "cd '$native' && ctest --output-on-failure -j4"
+  echo "== Wine tests"
+  phase "Wine suites" bash tools/wine-test.sh "$win"
+  echo "== packages"
+  phase "packages" "$make_" --no-print-directory test-package NATIVE="$native" WIN="$win"
+fi
+summary
+exit "$status"

@@ -1,0 +1,100 @@
+// A redis-server of the test's own: on a free loopback port, in a temporary folder, with the
+// append-only file on. Never the system's service.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/net.h"
+#include "fakes/temp_folder.h"
+#include "voxserver/redis_store.h"
+
+extern char** environ;
+
+class RedisTestServer {
+  public:
+    // The program on PATH; empty when it is not installed.
+    static std::string Program() {
+        const char* path = std::getenv("PATH");
+        std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+        size_t start = 0;
+        while (start <= folders.size()) {
+            const size_t end = std::min(folders.find(':', start), folders.size());
+            const std::string candidate = folders.substr(start, end - start) + "/redis-server";
+            if (end > start && access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+            start = end + 1;
+        }
+        return {};
+    }
+
+    RedisTestServer() {
+        net::TcpListener probe;
+        if (probe.Listen(0, 1, true))
+            port_ = probe.BoundPort();
+    }
+    ~RedisTestServer() { Kill(); }
+
+    // Starts it (again, on the same port and folder) and waits until it answers; false when it
+    // did not within ten seconds.
+    bool Start() {
+        const std::string program = Program();
+        if (program.empty() || port_ == 0)
+            return false;
+        std::vector<std::string> arguments = {program,
+                                              "--port", std::to_string(port_),
+                                              "--bind", "127.0.0.1",
+                                              "--dir", folder_.path(),
+                                              "--appendonly", "yes",
+                                              "--appendfsync", "always",
+                                              "--save", "",
+                                              "--logfile", folder_ / "redis.log",
+                                              "--daemonize", "no"};
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            voxserver::RedisConnection probe;
+            if (probe.Connect(Address()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Ends it at once, as a crash or a power cut would.
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
+    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_) + "/0"; }
+
+  private:
+    TempFolder folder_;
+    uint16_t port_ = 0;
+    pid_t pid_ = -1;
+};
+
+#define SKIP_WITHOUT_REDIS()                                                              \
+    if (RedisTestServer::Program().empty())                                               \
+    GTEST_SKIP() << "redis-server is not installed (tools/setup.sh installs it): the "    \
+                    "shared-store tests cannot run"
