@@ -48,7 +48,7 @@ test-wine: win
 fuzz: setup
 	@[ -f $(FUZZ_TREE)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_TREE) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >$(FUZZ_TREE)/build.log \
+	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >$(FUZZ_TREE)/build.log 2>&1 \
 	    || { cat $(FUZZ_TREE)/build.log; exit 1; }
 	@bash tools/fuzz.sh $(FUZZ_TREE) $(FUZZ_SECONDS) $(FUZZ)
 
@@ -57,7 +57,7 @@ fuzz: setup
 tsan: setup
 	@[ -f $(TSAN_TREE)/build.ninja ] || cmake -S . -B $(TSAN_TREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	    -DQB_SANITIZE=OFF -DQB_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_TREE) --target unit_tests voxserver_test >$(TSAN_TREE)/build.log \
+	@cmake --build $(TSAN_TREE) --target unit_tests voxserver_test >$(TSAN_TREE)/build.log 2>&1 \
 	    || { cat $(TSAN_TREE)/build.log; exit 1; }
 	@bash tools/tsan.sh $(TSAN_TREE)
 
