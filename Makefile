@@ -3,6 +3,10 @@ SHELL := /bin/bash
 BUILD ?= build
 NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
+FUZZ_TREE := $(BUILD)/fuzz
+TSAN_TREE := $(BUILD)/tsan
+FUZZ_SECONDS ?= 60
+FUZZ ?=
 RUN_DIR ?= $(BUILD)/run
 DIST ?= dist
 PKG := $(BUILD)/package
@@ -10,7 +14,7 @@ PKG := $(BUILD)/package
 PROGRAM ?= $(shell if [ -f $(WIN)/bin/quibbly.exe ] || [ -d messenger/win ]; then echo quibbly; else echo upgrade; fi)
 
 .PHONY: all setup native win build test test-native test-wine test-package run dist package \
-        screenshots clean
+        screenshots clean fuzz tsan
 
 all: build
 
@@ -38,6 +42,24 @@ test-native: native
 
 test-wine: win
 	@bash tools/wine-test.sh $(WIN)
+
+# Every fuzz target (or FUZZ=NAME alone) built with clang's libFuzzer, ASan and UBSan, run for
+# FUZZ_SECONDS each: one line per target, non-zero on any crash, leak or broken oracle.
+fuzz: setup
+	@[ -f $(FUZZ_TREE)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_TREE) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >$(FUZZ_TREE)/build.log 2>&1 \
+	    || { cat $(FUZZ_TREE)/build.log; exit 1; }
+	@bash tools/fuzz.sh $(FUZZ_TREE) $(FUZZ_SECONDS) $(FUZZ)
+
+# The suites that start threads (voice engine, transfers, the upgrade fetch, voxserver) under
+# ThreadSanitizer in a tree of their own; any report fails.
+tsan: setup
+	@[ -f $(TSAN_TREE)/build.ninja ] || cmake -S . -B $(TSAN_TREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DQB_SANITIZE=OFF -DQB_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_TREE) --target unit_tests voxserver_test >$(TSAN_TREE)/build.log 2>&1 \
+	    || { cat $(TSAN_TREE)/build.log; exit 1; }
+	@bash tools/tsan.sh $(TSAN_TREE)
 
 run: win
 	@bash tools/run.sh $(WIN) $(RUN_DIR) $(PROGRAM)

@@ -24,10 +24,21 @@ if(WIN32)
                                NOMINMAX)
 else()
     option(QB_SANITIZE "Build native code with AddressSanitizer and UBSan" ON)
-    if(QB_SANITIZE)
+    # The fuzz tree (clang): every core instrumented for libFuzzer's coverage as well.
+    option(QB_FUZZ "Build the libFuzzer targets of tests/fuzz (clang) and nothing else to test" OFF)
+    # The ThreadSanitizer tree: the suites that start threads, without ASan (they exclude each other).
+    option(QB_TSAN "Build native code with ThreadSanitizer instead" OFF)
+    if(QB_TSAN)
+        target_compile_options(qb_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+        target_link_options(qb_options INTERFACE -fsanitize=thread)
+    elseif(QB_SANITIZE)
         target_compile_options(qb_options INTERFACE -fsanitize=address,undefined
                                -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
+    endif()
+    if(QB_FUZZ)
+        # clang warns of other things than g++; the native tree is the one that holds to -Werror.
+        target_compile_options(qb_options INTERFACE -fsanitize=fuzzer-no-link -Wno-error)
     endif()
 endif()
 

@@ -92,7 +92,11 @@ std::string ParseWanChunk(std::string_view chunk) {
     const std::string_view b = a.substr(0, end);
     const size_t space = b.rfind(' ');
     if (space == std::string_view::npos) return {};
-    return std::string(b.substr(space + 1));
+    // The word becomes the header of every datagram and the updater's file and update request:
+    // a reply that puts anything but a dotted address there gives no address at all.
+    const std::string_view word = b.substr(space + 1);
+    if (!net::IsDottedIPv4(word)) return {};
+    return std::string(word);
 }
 
 std::string WanRequest(std::string_view host) {

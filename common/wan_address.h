@@ -77,7 +77,8 @@ struct WanFetchResult {
 };
 
 // The address in one received chunk: the text after the last space between the end of the
-// first "IP Address:" and the first "</body>" after it; empty when any of the three is missing.
+// first "IP Address:" and the first "</body>" after it; empty when any of the three is missing
+// or that text is not a dotted address.
 std::string ParseWanChunk(std::string_view chunk);
 
 // The bytes sent to the service: "GET / HTTP/1.0", a "Host: " line, the empty line.

@@ -657,7 +657,9 @@ void Engine::WriteLog(const std::string& event) {
     const LocalTime t = services_.clock->Now();
     files::Append(
         services_.log_folder + std::string(kLogFileName),
-        PrintfText(kLogStamp, t.day, t.month, t.year, t.hour, t.minute, t.second) + event + "\r\n");
+        // A peer's identity or message must not start a line of its own or hide in the file.
+        PrintfText(kLogStamp, t.day, t.month, t.year, t.hour, t.minute, t.second) +
+            ControlsToSpaces(event) + "\r\n");
 }
 
 int Engine::SendChat(const PeerAddress& target, const std::string& line) {

@@ -13,6 +13,7 @@
 #include "common/udp_send_to.h"
 #include "fakes/fake_audio.h"
 #include "fakes/fake_notification_sink.h"
+#include "fakes/skippable_clock.h"
 #include "fakes/temp_folder.h"
 #include "voxling/codec_byte.h"
 #include "voxling/engine.h"
@@ -22,17 +23,6 @@ namespace {
 
 using namespace voxling;
 using N = Notification;
-
-// The real tick counter plus an offset a test may push on, safe to read from every thread.
-class SkippableClock final : public Clock {
-  public:
-    uint64_t NowMs() override { return SystemClock().NowMs() + offset_ms.load(); }
-    LocalTime Now() override { return {2006, 3, 18, 14, 5, 9, 0, 6}; }
-    std::string DateText(const LocalTime& when) override { return SystemClock().DateText(when); }
-    std::string TimeText(const LocalTime& when) override { return SystemClock().TimeText(when); }
-    void SleepMs(uint32_t ms) override { SystemClock().SleepMs(ms); }
-    std::atomic<uint64_t> offset_ms{0};
-};
 
 // Records the voice packets that reach one party.
 class RecordingSink final : public VoiceSink {
@@ -213,6 +203,17 @@ TEST_F(VoxlingEngineTest, ShortMessages) {
                            ? "18/3/2006 14:05:09   Message from Ann (127.0.0.1): see you\r\n"
                            : "");
     }
+}
+
+TEST_F(VoxlingEngineTest, PeersLineEndsStayOutOfTheLog) {
+    Side bob("Bob");
+    ASSERT_TRUE(bob.Start());
+    RawPeer peer;
+    peer.Send(bob, BuildShortMessage("Ann\r\n18/3/2006 14:05:09   Forged", "see\x07you\r\n"));
+    ASSERT_EQ(bob.sink.WaitFor(N::kNewLogEntry), 0);
+    EXPECT_EQ(files::Read(bob.folder / "Voxling.log").value_or(""),
+              "18/3/2006 14:05:09   Message from Ann  18/3/2006 14:05:09   Forged (127.0.0.1): "
+              "see you  \r\n");
 }
 
 TEST_F(VoxlingEngineTest, UnansweredShortMessage) {

@@ -2,39 +2,17 @@
 // rules, over a profile held in memory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fakes/fake_secret_protector.h"
+#include "fakes/memory_profile.h"
 #include "voxling/settings.h"
 
 namespace {
 
 using namespace voxling;
-
-// Section "Voxling" of a profile file, with GetPrivateProfileInt's reading of numbers.
-class MemoryProfile final : public ProfileFile {
-  public:
-    int ReadInt(std::string_view key, int fallback) override {
-        const auto it = keys.find(std::string(key));
-        if (it == keys.end() || it->second.empty())
-            return fallback;
-        return std::atoi(it->second.c_str());
-    }
-    std::string ReadText(std::string_view key, std::string_view fallback) override {
-        const auto it = keys.find(std::string(key));
-        if (it == keys.end())
-            return std::string(fallback);
-        return it->second.substr(0, kProfileTextBuffer - 1);
-    }
-    void WriteText(std::string_view key, std::string_view value) override {
-        keys[std::string(key)] = std::string(value);
-    }
-    std::map<std::string, std::string> keys;
-};
 
 class VoxlingSettingsTest : public ::testing::Test {
   protected:

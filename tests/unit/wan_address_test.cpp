@@ -44,6 +44,10 @@ TEST_F(WanAddressTest, ParseWanChunk) {
         {"space then tag", "IP Address: </body>", ""},
         {"marker case matters", "ip address: 203.0.113.5</body>", ""},
         {"empty", "", ""},
+        // What follows is written into the datagram header and the updater's files as it is.
+        {"line end before the tag", "IP Address: 203.0.113.5\r\n</body>", ""},
+        {"more than an address", "IP Address: 1.2.3.4&myip=5.6.7.8</body>", ""},
+        {"a number out of range", "IP Address: 203.0.113.256</body>", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
