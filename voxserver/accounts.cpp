@@ -8,8 +8,6 @@
 #include "common/line_split.h"
 #include "voxserver/texts.h"
 
-using namespace voxserver;
-
 namespace voxserver {
 namespace {
 

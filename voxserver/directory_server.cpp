@@ -5,8 +5,6 @@
 #include "voxling/datagram.h"
 #include "voxserver/texts.h"
 
-using namespace voxserver;
-
 namespace voxserver {
 namespace {
 

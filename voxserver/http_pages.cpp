@@ -11,8 +11,6 @@
 #include "voxserver/tcp_peer.h"
 #include "voxserver/texts.h"
 
-using namespace voxserver;
-
 namespace voxserver {
 namespace {
 

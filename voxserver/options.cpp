@@ -12,8 +12,6 @@
 
 #include "voxserver/texts.h"
 
-using namespace voxserver;
-
 namespace voxserver {
 namespace {
 

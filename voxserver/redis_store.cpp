@@ -8,8 +8,6 @@
 
 #include "voxserver/texts.h"
 
-using namespace voxserver;
-
 namespace voxserver {
 namespace {
 
