@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What `make test` does: set-up, both builds, the native tests, the Wine suites, then the Debian
-# packages, each phase timed. Ends with one line per phase and the five slowest suites; non-zero when a phase fails.
+# packages, each phase timed. Ends with one line per phase, the five slowest suites and the
+# ctest counts of both trees; non-zero when a phase fails.
 #   tools/test.sh NATIVE_BUILD_DIR WIN_BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,9 @@ summary() {
   # ctest's lines: "  3/18 Test  #4: quibbly_test .......   Passed   69.12 sec"
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$out/log" |
     sort -rn | head -5 | awk '{printf "%-28s %7.1f s\n", $2, $1}'
+  # ctest's closing lines: "100% tests passed, 0 tests failed out of 18"
+  sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$out/log" |
+    awk '{failed += $1; all += $2} END {printf "%d passed, %d failed\n", all - failed, failed}'
 }
 
 if phase "set-up" "$make_" --no-print-directory setup &&
