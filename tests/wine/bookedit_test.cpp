@@ -66,11 +66,6 @@ protected:
                               (folder_ / "bookedit.exe").c_str(), FALSE));
     }
 
-    void TearDown() override {
-        HWND stand_in = driver::FindTopWindow("Fake Quibbly");
-        if (stand_in) driver::KillProcess(driver::WindowProcessId(stand_in));
-    }
-
     HWND Start(const std::string& arguments) {
         if (!editor_.Start(folder_ / "bookedit.exe", arguments, folder_.path())) return nullptr;
         window_ = driver::WaitWindow(kTitle, kWaitMs, editor_.pid());

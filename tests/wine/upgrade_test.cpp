@@ -39,11 +39,14 @@ protected:
     void TearDown() override {
         // Copies of the stand-in that the helper restarted belong to no test object.
         for (int i = 0; i < 4; ++i) {
-            HWND left = driver::FindTopWindow("Fake Quibbly");
+            HWND left = driver::FindTopWindow(StandInTitle());
             if (!left) break;
             driver::KillProcess(driver::WindowProcessId(left));
         }
     }
+
+    // The window title of a stand-in that stays running in this test's folder.
+    std::string StandInTitle() const { return "Fake Quibbly in " + folder_.path(); }
 
     // Runs upgrade.exe, expects its one box with `text`, presses OK and returns its exit code.
     std::optional<DWORD> RunAndPressOk(const std::string& text) {
@@ -102,7 +105,7 @@ TEST_F(UpgradeTest, MessengerStillRunningKeepsBothFiles) {
     ASSERT_TRUE(WriteFileBytes(folder_ / "stay.txt", "keep running\r\n"));
     driver::Process messenger;
     ASSERT_TRUE(messenger.Start(folder_ / "quibbly.exe", "", folder_.path()));
-    ASSERT_NE(driver::WaitWindow("Fake Quibbly", kBoxWaitMs, messenger.pid()), nullptr);
+    ASSERT_NE(driver::WaitWindow(StandInTitle(), kBoxWaitMs, messenger.pid()), nullptr);
 
     EXPECT_EQ(RunAndPressOk("Upgrade is complete, click OK to continue!"), 0u);
 
@@ -110,6 +113,16 @@ TEST_F(UpgradeTest, MessengerStillRunningKeepsBothFiles) {
     EXPECT_TRUE(ReadFileBytes(folder_ / "quibbly.upg") == NewProgram());
     // The running program was started a second time, from the old file.
     EXPECT_EQ(StartLog(2), SizeLine(OldProgram()) + SizeLine(OldProgram()));
+    // That second copy stays too; TearDown closes it once its window is there.
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            HWND window = nullptr;
+            while ((window = FindWindowExA(nullptr, window, nullptr, StandInTitle().c_str()))) {
+                if (driver::WindowProcessId(window) != messenger.pid()) return true;
+            }
+            return false;
+        },
+        kBoxWaitMs));
 }
 
 TEST_F(UpgradeTest, FolderWithoutProgramReportsFailure) {
