@@ -45,7 +45,8 @@ test-wine: win
 
 # Every fuzz target (or FUZZ=NAME alone) built with clang's libFuzzer, ASan and UBSan, run for
 # FUZZ_SECONDS each: one line per target, non-zero on any crash, leak or broken oracle.
-fuzz: setup
+fuzz:
+	@bash tools/setup.sh fuzz
 	@[ -f $(FUZZ_TREE)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_TREE) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_TREE) --target $(if $(FUZZ),$(FUZZ)_fuzz,fuzz_targets) >$(FUZZ_TREE)/build.log 2>&1 \

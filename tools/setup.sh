@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks for building and testing the suite.
+# Installs what a fresh Debian 12 machine lacks for building and testing the suite; with "fuzz",
+# also clang and its libFuzzer runtime for `make fuzz`.
 # Idempotent: each package is installed only when missing. Run as root (or with sudo available).
 set -euo pipefail
 
@@ -17,14 +18,19 @@ fi
 for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
          fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
          pulseaudio-utils sox libssl-dev libsodium-dev openssl ccache redis-server \
-         libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db clang libclang-rt-14-dev; do
+         libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db; do
   have "$p" || need+=("$p")
 done
+if [ "${1:-}" = fuzz ]; then
+  for p in clang libclang-rt-14-dev; do have "$p" || need+=("$p"); done
+fi
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
+  # Nothing here needs dpkg's fsync after every file: a fresh machine installs in far less time.
+  $SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+    "${need[@]}"
 fi
 rm -f /tmp/.quibbly-apt-stale
