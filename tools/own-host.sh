@@ -46,4 +46,6 @@ printf '127.0.0.1 localhost %s\n' "$(hostname)" >"/etc/netns/$ns/hosts"
 cp -a "$WINEPREFIX" "$prefix"
 in_host wineserver -p
 in_host wine cmd /c exit </dev/null >/dev/null 2>&1
-in_host wine "$suite" "$@"
+# A suite that hangs ends here, before ctest's own time-out kills this script, so that the
+# clean-up still ends its programs, wineserver, namespace and display.
+in_host timeout -k 10 "${QB_SUITE_SECONDS:-570}" wine "$suite" "$@"

@@ -599,6 +599,67 @@ std::optional<int> CheckState(HWND button) {
 
 namespace {
 
+// One creation of a thread in another process, shared by the thread that waits for it and the
+// thread that makes it; the last of the two to let go frees it.
+struct RemoteCreation {
+    HANDLE process = nullptr;
+    LPTHREAD_START_ROUTINE start = nullptr;
+    void* param = nullptr;
+    HANDLE thread = nullptr;
+    std::atomic<bool> abandoned{false};
+    std::atomic<int> owners{2};
+    void Release() {
+        if (--owners == 0) {
+            CloseHandle(process);
+            delete this;
+        }
+    }
+};
+
+DWORD WINAPI CreateRemote(void* p) {
+    auto* c = static_cast<RemoteCreation*>(p);
+    c->thread = CreateRemoteThread(c->process, nullptr, 0, c->start, c->param, 0, nullptr);
+    // Too late: nobody waits for this thread any more.
+    if (c->abandoned.exchange(true) && c->thread) {
+        CloseHandle(c->thread);
+        c->thread = nullptr;
+    }
+    c->Release();
+    return 0;
+}
+
+// Starts `start(param)` on a new thread of `process` and returns that thread, or an empty handle
+// when it could not be started within `timeout_ms`. Wine makes a thread in another process
+// through that process (a queued call that one of its threads takes up) and waits for it
+// without a time limit; once in a long while the call stays untaken and the caller would hang.
+// So the creation runs on a thread of ours, and a creation that comes too late is undone there.
+Handle StartRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* param,
+                         DWORD timeout_ms) {
+    auto* creation = new RemoteCreation;
+    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &creation->process, 0,
+                         FALSE, DUPLICATE_SAME_ACCESS)) {
+        delete creation;
+        return Handle();
+    }
+    creation->start = start;
+    creation->param = param;
+    Handle creator(CreateThread(nullptr, 0, CreateRemote, creation, 0, nullptr));
+    if (!creator) {
+        creation->owners = 1;
+        creation->Release();
+        return Handle();
+    }
+    Handle thread;
+    const bool in_time = WaitForSingleObject(creator.get(), timeout_ms) == WAIT_OBJECT_0;
+    if (in_time || creation->abandoned.exchange(true)) {
+        // The creator has made its thread and is only letting go.
+        WaitForSingleObject(creator.get(), INFINITE);
+        thread.reset(creation->thread);
+    }
+    creation->Release();
+    return thread;
+}
+
 // Calls functions of a DLL inside another process, on a thread of its own there
 // (CreateRemoteThread), with up to 8 32-bit arguments; for what only works in the process that
 // owns an object. Wine 8 keeps a window's menu in its process: GetMenuItemCount and
@@ -665,11 +726,14 @@ class RemoteCaller {
                                 nullptr)) {
             return std::nullopt;
         }
-        Handle thread(CreateRemoteThread(process_.get(), nullptr, 0,
-                                         reinterpret_cast<LPTHREAD_START_ROUTINE>(page_),
-                                         page_ + kBlockOffset, 0, nullptr));
-        if (!thread)
+        Handle thread = StartRemoteThread(process_.get(),
+                                          reinterpret_cast<LPTHREAD_START_ROUTINE>(page_),
+                                          page_ + kBlockOffset, SendTimeout());
+        if (!thread) {
+            // A creation still pending may yet run the call there: the page stays.
+            busy_ = true;
             return std::nullopt;
+        }
         if (WaitForSingleObject(thread.get(), SendTimeout()) != WAIT_OBJECT_0) {
             busy_ = true;
             return std::nullopt;
