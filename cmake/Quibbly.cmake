@@ -6,10 +6,26 @@
 find_program(QB_CCACHE ccache)
 if(QB_CCACHE AND NOT QB_NO_CCACHE)
     set(qb_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=time_macros CCACHE_MAXSIZE=3G ${QB_CCACHE})
+        CCACHE_SLOPPINESS=time_macros CCACHE_DEPEND=1 CCACHE_MAXSIZE=3G ${QB_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${qb_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${qb_launcher})
 endif()
+
+# qb_test_paths(TARGET NAME PATH ...): defines each NAME as its PATH relative to the folder the
+# target's program is built in (found again at run time with BesideProgram), so that the compile
+# command holds no path of this clone and a fresh clone anywhere hits the compiler cache.
+function(qb_test_paths target)
+    get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT folder)
+        set(folder ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    set(pairs ${ARGN})
+    while(pairs)
+        list(POP_FRONT pairs name path)
+        file(RELATIVE_PATH relative ${folder} ${path})
+        target_compile_definitions(${target} PRIVATE ${name}="${relative}")
+    endwhile()
+endfunction()
 
 # Options every target of ours compiles with; googletest gets none of them.
 add_library(qb_options INTERFACE)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "fakes/test_paths.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string SyntheticImage() {
 }
 
 TEST(PeImageTest, RealProgramIsWellFormed) {
-    const std::optional<std::string> exe = files::Read(QB_TEST_DATA "/pe_image/tiny.exe");
+    const std::optional<std::string> exe = files::Read(TestData("pe_image/tiny.exe"));
     ASSERT_TRUE(exe.has_value());
     EXPECT_TRUE(IsWellFormedPe32(*exe));
     // Cut anywhere inside its last section's data, it is no longer whole.

@@ -17,6 +17,7 @@
 #include "addressbook/address_book_file.h"
 #include "addressbook/address_entry.h"
 #include "common/files.h"
+#include "fakes/test_paths.h"
 #include "messenger/layout.h"
 #include "messenger/settings.h"
 
@@ -374,10 +375,10 @@ TEST_F(QbsetupTest, BrowseTakesTheChosenFolderOrSaysItWasCancelled) {
 // ---- The files the installer carries ----
 
 std::string ResFile(const std::string& name) {
-    return files::Read(std::string(QB_SETUP_RES) + "/" + name).value_or("");
+    return files::Read(BesideProgram(std::string(QB_SETUP_RES) + "/" + name)).value_or("");
 }
 std::string MadeFile(const std::string& name) {
-    return files::Read(std::string(QB_SETUP_MADE) + "/" + name).value_or("");
+    return files::Read(BesideProgram(std::string(QB_SETUP_MADE) + "/" + name)).value_or("");
 }
 
 TEST_F(QbsetupTest, SampleAddressBookHoldsAHostNameAndLocalHost) {

@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/messenger_harness.h"
+#include "fakes/test_paths.h"
 #include "messenger/texts.h"
 #include "tests/unit/data/signature/test_public_key.h"
 
@@ -23,7 +24,7 @@ using namespace quibbly;
 namespace {
 
 std::string Data(const char* name) {
-    const std::optional<std::string> bytes = files::Read(std::string(QB_TEST_DATA "/") + name);
+    const std::optional<std::string> bytes = files::Read(TestData(name));
     EXPECT_TRUE(bytes.has_value()) << name;
     return bytes.value_or("");
 }

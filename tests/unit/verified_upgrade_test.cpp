@@ -8,11 +8,12 @@
 #include <string>
 
 #include "common/files.h"
+#include "fakes/test_paths.h"
 
 namespace {
 
 std::string Data(const char* name) {
-    const std::optional<std::string> bytes = files::Read(std::string(QB_TEST_DATA "/") + name);
+    const std::optional<std::string> bytes = files::Read(TestData(name));
     EXPECT_TRUE(bytes.has_value()) << name;
     return bytes.value_or("");
 }

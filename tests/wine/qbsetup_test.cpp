@@ -74,11 +74,12 @@ std::string Built(Source source, const std::string& name) {
         case Source::kProgram:
             return ReadFileBytes(wine_support::BuiltProgram(name));
         case Source::kRes:
-            return ReadFileBytes(std::string(QB_SETUP_RES) + "/" + name);
+            return ReadFileBytes(
+                wine_support::BuiltProgram(std::string(QB_SETUP_RES) + "/" + name));
         case Source::kMade:
             break;
     }
-    return ReadFileBytes(std::string(QB_SETUP_MADE) + "/" + name);
+    return ReadFileBytes(wine_support::BuiltProgram(std::string(QB_SETUP_MADE) + "/" + name));
 }
 
 // The progress of writing every file into `folder`, with the copy to RU_VAZI.EXE.

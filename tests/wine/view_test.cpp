@@ -23,8 +23,12 @@ constexpr int kColourTolerance = 48;
 constexpr int kOpenFileNameEdit = 0x47C;
 constexpr int kOpenFilterList = 0x470;
 
+// A picture of tests/wine/data as a user would type it: a full path without "..".
 std::string DataFile(const std::string& name) {
-    return std::string("Z:") + QB_WINE_DATA + "/" + name;
+    const std::string path = wine_support::BuiltProgram(std::string(QB_WINE_DATA) + "/" + name);
+    char full[MAX_PATH] = "";
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full) : path;
 }
 
 // One sample in the middle of each quadrant of the generated pictures.

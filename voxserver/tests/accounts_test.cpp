@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "fakes/temp_folder.h"
+#include "fakes/test_paths.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(AccountsTest, ProgramRefusesADamagedFile) {
     ASSERT_TRUE(files::Write(path, damaged));
     const std::string errors = folder_ / "errors.txt";
     const std::string command =
-        std::string(VOXSERVER_PROGRAM) + " --port 0 --accounts " + path + " >/dev/null 2>" + errors;
+        BesideProgram(VOXSERVER_PROGRAM) + " --port 0 --accounts " + path + " >/dev/null 2>" + errors;
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

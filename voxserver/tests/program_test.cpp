@@ -17,6 +17,7 @@
 #include "common/files.h"
 #include "common/net.h"
 #include "fakes/temp_folder.h"
+#include "fakes/test_paths.h"
 #include "redis_test_server.h"
 #include "test_support.h"
 #include "voxling/datagram.h"
@@ -36,12 +37,12 @@ class RunningServer {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-        arguments.insert(arguments.begin(), VOXSERVER_PROGRAM);
+        arguments.insert(arguments.begin(), BesideProgram(VOXSERVER_PROGRAM));
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, VOXSERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(pipe_ends[1]);
