@@ -35,7 +35,7 @@ build: native win
 # Set-up, both builds, the native unit tests (ASan and UBSan), the Wine suites, then the Debian
 # packages, built and tested; each phase timed (tools/test.sh); fails when any of them fails.
 test:
-	@bash tools/test.sh $(NATIVE) $(WIN)
+	@bash tools/test.sh $(NATIVE) $(WIN) $(PKG)
 
 test-native: native
 	@cd $(NATIVE) && ctest --output-on-failure -j4

@@ -2,26 +2,30 @@
 # What `make test` does: set-up, both builds, the native tests, the Wine suites, then the Debian
 # packages, each phase timed. Ends with one line per phase, the five slowest suites and the
 # ctest counts of both trees; non-zero when a phase fails.
-#   tools/test.sh NATIVE_BUILD_DIR WIN_BUILD_DIR
+#   tools/test.sh NATIVE_BUILD_DIR WIN_BUILD_DIR PACKAGE_BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/.."
-native=${1:?native build folder}; win=${2:?Windows build folder}
+native=${1:?native build folder}; win=${2:?Windows build folder}; pkg=${3:?package build folder}
 make_=${MAKE:-make}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 phases=()
 status=0
 
+# phase_line NAME START_NS RC [NOTE]: the summary's line for a phase that started at START_NS.
+phase_line() {
+  printf '%-16s %5d s%s%s' "$1:" $((($(date +%s%N) - $2 + 500000000) / 1000000000)) \
+    "$([ "$3" -eq 0 ] || echo "  FAILED")" "${4:+  ($4)}"
+}
+
 # phase NAME COMMAND...: runs it, keeps its output for the summary, notes its time.
 phase() {
   local name=$1; shift
-  local start end rc
+  local start rc
   start=$(date +%s%N)
   "$@" 2>&1 | tee -a "$out/log"
   rc=${PIPESTATUS[0]}
-  end=$(date +%s%N)
-  phases+=("$(printf '%-16s %5d s%s' "$name:" $(((end - start + 500000000) / 1000000000)) \
-    "$([ "$rc" -eq 0 ] || echo "  FAILED")")")
+  phases+=("$(phase_line "$name" "$start" "$rc")")
   [ "$rc" -eq 0 ] || status=1
   return "$rc"
 }
@@ -48,10 +52,29 @@ if phase "set-up" "$make_" --no-print-directory setup &&
   echo "== native unit tests"
   # Most of the native tests' time is real-time waiting (time-outs, resends): four at once.
   phase "native tests" bash -c "cd '$native' && ctest --output-on-failure -j4"
+  # The packages build on the processor time the Wine suites leave idle (they mostly wait for
+  # windows and time-outs); their tests, which start Wine too, come after the suites.
+  (
+    start=$(date +%s%N)
+    "$make_" --no-print-directory package NATIVE="$native" WIN="$win" PKG="$pkg" \
+      >"$out/package.log" 2>&1
+    rc=$?
+    phase_line "package build" "$start" "$rc" "beside the Wine suites" >"$out/package.phase"
+    exit "$rc"
+  ) &
+  package_build=$!
   echo "== Wine tests"
   phase "Wine suites" bash tools/wine-test.sh "$win"
   echo "== packages"
-  phase "packages" "$make_" --no-print-directory test-package NATIVE="$native" WIN="$win"
+  wait "$package_build"
+  package_rc=$?
+  cat "$out/package.log"
+  phases+=("$(cat "$out/package.phase")")
+  if [ "$package_rc" -eq 0 ]; then
+    phase "package tests" bash tests/package/packages_test.sh "$pkg/debs" "$win"
+  else
+    status=1
+  fi
 fi
 summary
 exit "$status"
