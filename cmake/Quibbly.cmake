@@ -93,9 +93,10 @@ endif()
 
 # qb_wine_test(name [OWN_HOST PORTS] SOURCES ...): a GoogleTest suite cross-built and run by
 # ctest under Wine. It finds the programs beside itself in bin/ and drives them through
-# tests/driver. OWN_HOST: the suite binds the fixed ports named PORTS (a program's); as root it
-# runs on a test host of its own (tools/own-host.sh) beside the others, else one at a time with
-# every suite of the same PORTS.
+# tests/driver. As root every suite runs on a test host of its own (tools/own-host.sh: its own
+# network, Wine prefix and display), so that suites side by side never see each other's windows,
+# files or ports. OWN_HOST: the suite binds the fixed ports named PORTS (a program's); without
+# root it then runs one at a time with every suite of the same PORTS.
 function(qb_wine_test name)
     cmake_parse_arguments(A "" "OWN_HOST" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
@@ -105,7 +106,7 @@ function(qb_wine_test name)
     target_link_libraries(${name} PRIVATE qb_options qb_driver ${A_LIBS} GTest::gtest_main)
     get_property(programs GLOBAL PROPERTY QB_PROGRAMS)
     add_dependencies(${name} ${programs})
-    if(A_OWN_HOST AND QB_OWN_HOSTS)
+    if(QB_OWN_HOSTS)
         add_test(NAME ${name}
                  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/own-host.sh $<TARGET_FILE:${name}>)
     else()

@@ -3,8 +3,9 @@
 # its loopback, a copy of the build tree's prepared Wine prefix, and that copy's wineserver inside
 # the namespace (Wine makes its sockets in the wineserver, so its namespace is the one that
 # counts), and an X display of its own (the copy's virtual desktop would otherwise cover what
-# other suites show). Suites that bind a program's fixed ports so run side by side. Without root
-# the suite runs as it is, in the shared prefix (and ctest runs such suites one at a time).
+# other suites show, and take its activation). Every suite so runs beside the others without
+# seeing their windows, files or ports. Without root the suite runs as it is, in the shared
+# prefix (and ctest runs suites of the same fixed ports one at a time).
 #   tools/own-host.sh SUITE.exe [ARGS...]   (under tools/wine-test.sh: WINEPREFIX and DISPLAY set)
 set -uo pipefail
 suite=${1:?suite}; shift
