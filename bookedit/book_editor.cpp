@@ -1,6 +1,7 @@
 // The address book editor's operations over its entry list.
 #include "bookedit/book_editor.h"
 
+#include <functional>
 #include <utility>
 
 #include "addressbook/address_book_file.h"
@@ -13,18 +14,34 @@ using namespace bookedit;
 using namespace addressbook;
 
 // Marks an operation as running for its whole length; a second one finds it and is dropped.
+// Marks an operation under way. One that arrives meanwhile (let through by a message pause of
+// the running one) is not entered: it is kept and runs once the running one has ended, so that
+// nothing pressed is lost and no operation changes the list in the middle of another.
 class BookEditor::Running {
 public:
-    explicit Running(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+    Running(BookEditor& editor, std::function<void()> again)
+        : editor_(editor), entered_(!editor.running_) {
+        if (!entered_) {
+            if (again) editor_.deferred_.push_back(std::move(again));
+            return;
+        }
+        editor_.running_ = true;
+    }
     ~Running() {
-        if (entered_) flag_ = false;
+        if (!entered_) return;
+        editor_.running_ = false;
+        while (!editor_.deferred_.empty()) {
+            std::function<void()> next = std::move(editor_.deferred_.front());
+            editor_.deferred_.pop_front();
+            next();
+        }
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
     bool entered() const { return entered_; }
 
 private:
-    bool& flag_;
+    BookEditor& editor_;
     const bool entered_;
 };
 
@@ -48,7 +65,7 @@ bool BookEditor::SelectionFromView() {
 }
 
 void BookEditor::StartUp(const std::vector<std::string>& arguments) {
-    Running running(running_);
+    Running running(*this, nullptr);
     on_top_ = true;
     view_.SetOnTop(true);
     ListColours colours{kDefaultListBackground, kDefaultListText};
@@ -63,12 +80,12 @@ void BookEditor::StartUp(const std::vector<std::string>& arguments) {
 }
 
 void BookEditor::Add() {
-    Running running(running_);
+    Running running(*this, [this] { Add(); });
     if (running.entered()) AddEntry(Mode::kAdd);
 }
 
 void BookEditor::Modify() {
-    Running running(running_);
+    Running running(*this, [this] { Modify(); });
     if (!running.entered()) return;
     const bool remembered = edit_position_ && *edit_position_ < list_.size();
     AddEntry(remembered ? Mode::kModify : Mode::kAdd);
@@ -122,7 +139,7 @@ void BookEditor::AddEntry(Mode mode) {
 }
 
 void BookEditor::Edit() {
-    Running running(running_);
+    Running running(*this, [this] { Edit(); });
     if (!running.entered()) return;
     if (!SelectionFromView()) {
         view_.ShowStatus(kNothingToEdit);
@@ -144,7 +161,7 @@ void BookEditor::Edit() {
 }
 
 void BookEditor::Delete() {
-    Running running(running_);
+    Running running(*this, [this] { Delete(); });
     if (!running.entered()) return;
     if (!SelectionFromView()) {
         view_.ShowStatus(kNothingToDelete);
@@ -163,7 +180,7 @@ void BookEditor::MoveDown() { Move(Direction::kDown); }
 void BookEditor::MoveUp() { Move(Direction::kUp); }
 
 void BookEditor::Move(Direction direction) {
-    Running running(running_);
+    Running running(*this, [this, direction] { Move(direction); });
     if (!running.entered()) return;
     if (!SelectionFromView()) {
         view_.ShowStatus(kNothingToMove);
@@ -190,7 +207,7 @@ void BookEditor::Move(Direction direction) {
 }
 
 void BookEditor::Clear() {
-    Running running(running_);
+    Running running(*this, [this] { Clear(); });
     if (!running.entered()) return;
     list_.Assign({});
     edit_position_.reset();
@@ -205,7 +222,7 @@ void BookEditor::Clear() {
 }
 
 void BookEditor::Load() {
-    Running running(running_);
+    Running running(*this, [this] { Load(); });
     if (running.entered()) LoadBook();
 }
 
@@ -227,7 +244,7 @@ void BookEditor::LoadBook() {
 }
 
 void BookEditor::Save() {
-    Running running(running_);
+    Running running(*this, [this] { Save(); });
     if (!running.entered()) return;
     if (list_.empty()) {
         view_.ShowStatus(kNothingToSave);
@@ -251,7 +268,7 @@ void BookEditor::Save() {
 }
 
 void BookEditor::Sort() {
-    Running running(running_);
+    Running running(*this, [this] { Sort(); });
     if (!running.entered()) return;
     if (list_.empty()) {
         view_.ShowStatus(kNothingToSort);
@@ -265,12 +282,12 @@ void BookEditor::Sort() {
 }
 
 void BookEditor::Help() {
-    Running running(running_);
+    Running running(*this, [this] { Help(); });
     if (running.entered()) view_.ShowReport(kHelpText, kHelpCaption);
 }
 
 void BookEditor::TopToggle() {
-    Running running(running_);
+    Running running(*this, [this] { TopToggle(); });
     if (!running.entered()) return;
     on_top_ = !on_top_;
     view_.SetOnTop(on_top_);
@@ -280,12 +297,12 @@ void BookEditor::TopToggle() {
 }
 
 void BookEditor::Reformat() {
-    Running running(running_);
+    Running running(*this, [this] { Reformat(); });
     if (running.entered()) view_.Reformat();
 }
 
 void BookEditor::Exit() {
-    Running running(running_);
+    Running running(*this, [this] { Exit(); });
     if (!running.entered()) return;
     if (!view_.AskYesNo(kEditorExitQuestion, kEditorExitCaption)) return;
     const std::string messenger = folder_ + std::string(kMessengerProgram);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +63,9 @@ public:
     // the arguments ask for it ("/L" exactly, as the first word).
     void StartUp(const std::vector<std::string>& arguments);
 
-    // The operations. Each is ignored while another one runs: they let window messages through
-    // midway, and a second operation then could act on a list the first is changing.
+    // The operations. They let window messages through midway; one that arrives then runs once
+    // the running one has ended (in the order they came), never inside it, where it could act
+    // on a list the first is changing.
     void Add();
     void Edit();
     void Modify();
@@ -111,4 +114,6 @@ private:
     bool sorted_ = false;
     bool on_top_ = true;
     bool running_ = false;
+    // Operations that arrived while another ran, to run when it ends.
+    std::deque<std::function<void()>> deferred_;
 };

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace sendfile {
+
 inline constexpr uint16_t kTransferPort = 54540;  // the receiver listens, the sender connects
 inline constexpr int kListenBacklog = 5;
 inline constexpr size_t kHeaderSize = 512;          // bytes in a `TransferHeader`
@@ -21,3 +23,5 @@ inline constexpr int kDataTimeoutSeconds = 9;       // longest silence the recei
 inline constexpr uint32_t kStopCheckMs = 50;
 // Names tried for the file a download streams into before it gets its own name.
 inline constexpr int kPartFileAttempts = 100;
+
+}  // namespace sendfile

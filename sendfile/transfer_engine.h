@@ -15,7 +15,7 @@
 #include "sendfile/transfer_sink.h"
 
 struct TransferOptions {
-    uint16_t port = kTransferPort;  // listened on, and connected to by uploads
+    uint16_t port = sendfile::kTransferPort;  // listened on, and connected to by uploads
     bool loopback_only = false;     // listen on 127.0.0.1 alone instead of every address
     // Look for senders on a thread of the engine's own every kAcceptPollMs. Without it the
     // caller runs PollReceiver itself (tests, with a fake clock).

@@ -5,6 +5,8 @@
 
 #include "sendfile/transfer_constants.h"
 
+using namespace sendfile;
+
 namespace {
 
 // nearbyint in the default rounding mode, which the programs never change: halves to even.

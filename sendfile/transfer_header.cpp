@@ -9,6 +9,8 @@
 #include "common/text.h"
 #include "sendfile/transfer_constants.h"
 
+using namespace sendfile;
+
 namespace {
 
 // Bytes [first, first + kFieldSize) of what arrived, up to a NUL, trimmed of spaces.

@@ -1085,7 +1085,14 @@ bool PressBoxButton(HWND box, const std::string& button, DWORD timeout_ms) {
     // Posted: the box's own modal loop picks it up; the driver never waits inside the target.
     if (!PostMessageA(target, BM_CLICK, 0, 0))
         return false;
-    return WaitGone(box, timeout_ms);
+    if (!WaitGone(box, timeout_ms))
+        return false;
+    // A closed box is hidden first and destroyed when its modal loop ends. Until then that loop
+    // still takes the program's posted messages, and what the test posts next (a close, a key)
+    // would reach the program inside the command that showed the box. So wait for the end too;
+    // a dialog that stays hidden to be shown again counts as closed after the grace.
+    WaitUntil([&] { return !IsWindow(box); }, kModalEndGraceMs);
+    return true;
 }
 
 // ---- Closing -------------------------------------------------------------------------------

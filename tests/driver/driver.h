@@ -29,6 +29,8 @@ namespace driver {
 constexpr DWORD kPollMs = 20;
 // Default time-out of the waits that take one.
 constexpr DWORD kDefaultWaitMs = 10000;
+// How long PressBoxButton waits for a closed box's modal loop to end (its window destroyed).
+constexpr DWORD kModalEndGraceMs = 2000;
 
 // The time-out of every sent message (SendMessageTimeout); 5000 ms unless changed.
 DWORD SendTimeout();

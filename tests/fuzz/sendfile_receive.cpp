@@ -19,6 +19,8 @@
 #include "sendfile/transfer_engine.h"
 #include "sendfile/transfer_header.h"
 
+using namespace sendfile;
+
 namespace {
 
 // More than one receive chunk, and still little enough to sit in the socket buffers whole.

@@ -378,20 +378,39 @@ TEST_F(BookeditEditorTest, ExitAsksAndStartsTheMessengerWhenItIsThere) {
     EXPECT_EQ(view_.ended, 2);
 }
 
-TEST_F(BookeditEditorTest, HotkeysAreLowerCaseAndIgnoredWhileTheirOperationRuns) {
+TEST_F(BookeditEditorTest, HotkeysAreLowerCaseAndRunAfterTheOperationUnderWay) {
     Fill({"a", "b", "c"}, 0);
     EXPECT_FALSE(editor_.AltKey('D'));
     EXPECT_EQ(view_.lines, (std::vector<std::string>{"a", "b", "c"}));
 
-    // The same hotkey pressed again while the move lets messages through.
+    // The same hotkey pressed again while the move lets messages through: the second move runs
+    // once the first has ended, on the line where the first left it, and is not lost.
     int nested = 0;
     view_.on_pump = [&] {
         if (nested++ == 0) editor_.AltKey('d');
     };
     EXPECT_TRUE(editor_.AltKey('d'));
     view_.on_pump = nullptr;
-    EXPECT_EQ(view_.lines, (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_EQ(view_.selection, 1u);
+    EXPECT_EQ(view_.lines, (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(view_.selection, 2u);
+}
+
+TEST_F(BookeditEditorTest, OperationsArrivingMidwayRunInTheirOrderAfterIt) {
+    Fill({"b", "a"}, 0);
+    // While the top toggle lets messages through, a Sort and a second toggle arrive.
+    int pumps = 0;
+    view_.on_pump = [&] {
+        if (pumps++ == 0) {
+            editor_.Sort();
+            editor_.TopToggle();
+        }
+    };
+    editor_.TopToggle();
+    view_.on_pump = nullptr;
+    EXPECT_TRUE(editor_.on_top());  // toggled twice
+    EXPECT_TRUE(editor_.sorted());
+    EXPECT_EQ(view_.lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(view_.Status(), "Editor Now On Top");
 }
 
 }  // namespace
