@@ -2,11 +2,13 @@
 
 # ccache for every compiler of both trees when it is installed. Paths below the source folder are
 # hashed relative to it and the build folder is left out of the hash, so a fresh clone in another
-# folder hits what an earlier clone compiled.
+# folder hits what an earlier clone compiled. The unit suites' precompiled header needs the
+# pch_defines and include_file_* sloppiness (the header is made during the same build).
 find_program(QB_CCACHE ccache)
 if(QB_CCACHE AND NOT QB_NO_CCACHE)
     set(qb_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=time_macros CCACHE_DEPEND=1 CCACHE_MAXSIZE=3G ${QB_CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_DEPEND=1 CCACHE_MAXSIZE=3G ${QB_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${qb_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${qb_launcher})
 endif()
