@@ -292,10 +292,11 @@ TEST_F(VoxlingEngineTest, ChatQueueHoldsFiveLines) {
         EXPECT_EQ(bob.engine->SendChat(deaf.Address(), "line"), 0);
     EXPECT_EQ(bob.engine->SendChat(deaf.Address(), "sixth"), -1);
     // The head goes out five times before the next line's turn (bounded: a slow machine may
-    // space the sends out, but never adds one).
+    // space the sends out, but never adds one; under Wine with other suites beside it a resend
+    // has come more than 3 s late, so each wait is long: only a failure spends it).
     int head_sends = 0;
     for (int i = 0; i < 10; ++i) {
-        const auto d = deaf.Receive(3000);
+        const auto d = deaf.Receive(10000);
         if (!d || *d != BuildChat(false, "line", 1))
             break;
         ++head_sends;
