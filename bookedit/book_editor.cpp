@@ -13,7 +13,6 @@ using namespace bookedit;
 
 using namespace addressbook;
 
-// Marks an operation as running for its whole length; a second one finds it and is dropped.
 // Marks an operation under way. One that arrives meanwhile (let through by a message pause of
 // the running one) is not entered: it is kept and runs once the running one has ended, so that
 // nothing pressed is lost and no operation changes the list in the middle of another.
