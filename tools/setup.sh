@@ -15,7 +15,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   touch /tmp/.quibbly-apt-stale
 fi
 
-for p in cmake ninja-build g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
+for p in cmake ninja-build pkg-config g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
          fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
          pulseaudio-utils sox libssl-dev libsodium-dev openssl ccache redis-server \
          libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db; do
