@@ -91,7 +91,9 @@ std::vector<std::string> ServerListEntries(std::string_view body) {
         std::string_view piece = body.substr(0, lf);
         if (!piece.empty() && piece.back() == '\r')
             piece.remove_suffix(1);
-        entries.emplace_back(piece);
+        // An entry the user picks is kept in Voxling.ini: no control character of the web
+        // server's may break that file's lines.
+        entries.push_back(ControlsToSpaces(piece));
         body.remove_prefix(lf + 1);
     }
     return entries;

@@ -30,7 +30,7 @@ std::optional<std::string> HttpGet(std::string_view url, size_t buffer_size,
                                    uint32_t reply_wait_ms = kHttpReplyWaitMs);
 
 // The server addresses in a server-list body: every piece that ends in LF, without the LF and
-// a CR before it. Text after the last LF is not an entry.
+// a CR before it, any other control character as a space. Text after the last LF is not an entry.
 std::vector<std::string> ServerListEntries(std::string_view body);
 
 // `HttpGet` of the server list, as entries for the settings dialog's combo box; nothing on any

@@ -1,6 +1,6 @@
 // The voice program's web replies: the server list's entries and the reply reading its client
-// shares with the upgrade check. An entry never holds a line end, and the body is inside the
-// reply.
+// shares with the upgrade check. An entry never holds a control character, and the body is
+// inside the reply.
 #include <string>
 
 #include "common/http_download.h"
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HttpStatusOf(reply.substr(0, reply.find_first_of("\r\n")));
     size_t characters = 0;
     for (const std::string& entry : voxling::ServerListEntries(reply)) {
-        FUZZ_CHECK(entry.find('\n') == std::string::npos);
+        for (const char c : entry)
+            FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
         characters += entry.size() + 1;
     }
     FUZZ_CHECK(characters <= size);

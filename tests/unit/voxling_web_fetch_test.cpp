@@ -105,7 +105,8 @@ TEST(VoxlingWebFetchTest, ServerListEntries) {
          "a.example\r\nb.example:5000\nc.example",
          {"a.example", "b.example:5000"}},
         {"empty lines are entries", "x\r\n\r\n", {"x", ""}},
-        {"only the CR right before the LF goes", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
+        {"only the CR right before the LF goes, other controls are spaces",
+         "a\r\r\nb\rc\td\x01\x7f\n", {"a ", "b c d  "}},
         {"empty body", "", {}},
     };
     for (const Case& c : cases) {
