@@ -13,6 +13,11 @@ if(QB_CCACHE AND NOT QB_NO_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${qb_launcher})
 endif()
 
+# qb_test_code(TARGET ...): marks test programs and test libraries as test code (see QB_SANITIZE).
+function(qb_test_code)
+    set_target_properties(${ARGN} PROPERTIES QB_TEST_CODE ON)
+endfunction()
+
 # qb_test_paths(TARGET NAME PATH ...): defines each NAME as its PATH relative to the folder the
 # target's program is built in (found again at run time with BesideProgram), so that the compile
 # command holds no path of this clone and a fresh clone anywhere hits the compiler cache.
@@ -50,7 +55,11 @@ else()
         target_compile_options(qb_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
         target_link_options(qb_options INTERFACE -fsanitize=thread)
     elseif(QB_SANITIZE)
-        target_compile_options(qb_options INTERFACE -fsanitize=address,undefined
+        # A test program's own code (property QB_TEST_CODE, set by qb_test_code) keeps ASan but not
+        # UBSan: in GoogleTest's expanded assertions UBSan's checks cost a third of the native
+        # build, and the cores under test keep both.
+        target_compile_options(qb_options INTERFACE -fsanitize=address
+                               $<$<NOT:$<BOOL:$<TARGET_PROPERTY:QB_TEST_CODE>>>:-fsanitize=undefined>
                                -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
     endif()
