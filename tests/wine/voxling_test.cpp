@@ -530,6 +530,9 @@ TEST_F(VoxlingTest, WebFetchesFillTheDialogsThatAskedForThem) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(driver::CheckState(Control(dialog, IDC_S_AUTOSTART)), BST_CHECKED);
     ASSERT_TRUE(driver::Click(Control(dialog, IDC_S_AUTOSTART)));
+    // Once in a while under a loaded Wine the shortcut outlived this step; this tells a lost
+    // click from a box that was read wrongly.
+    EXPECT_EQ(driver::CheckState(Control(dialog, IDC_S_AUTOSTART)), BST_UNCHECKED);
     ASSERT_TRUE(driver::Click(Control(dialog, IDOK), driver::Delivery::kPost));
     ASSERT_TRUE(driver::WaitGone(dialog, kStartWaitMs));
     EXPECT_FALSE(wine_support::FileExists(StartupShortcut()));
