@@ -449,8 +449,12 @@ TEST_F(VoxlingTest, AcceptModeHistoryShortMessageAndOff) {
     ASSERT_TRUE(driver::SetText(Control(a.window, IDC_ADDRESS), ""));
     ASSERT_TRUE(driver::Click(Control(a.window, IDC_HISTORY), driver::Delivery::kPost));
     HWND popup = nullptr;
+    // The popup is made, then its list is filled, then it is shown: wait for the last step.
     ASSERT_TRUE(driver::WaitUntil(
-        [&] { return (popup = FindWindowA("LISTBOXCONTAINER", nullptr)) != nullptr; },
+        [&] {
+            popup = FindWindowA("LISTBOXCONTAINER", nullptr);
+            return popup != nullptr && IsWindowVisible(popup);
+        },
         kStartWaitMs));
     HWND history = driver::FindChildById(popup, 100);
     EXPECT_EQ(driver::Items(history), std::vector<std::string>{by_name});
