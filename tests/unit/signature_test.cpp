@@ -4,31 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "common/files.h"
 #include "data/signature/test_public_key.h"
 #include "fakes/test_paths.h"
 
 namespace {
 
-std::string Data(const char* name) {
-    const std::optional<std::string> bytes = files::Read(TestData(name));
-    EXPECT_TRUE(bytes.has_value()) << name;
-    return bytes.value_or("");
-}
-
 class SignatureTest : public testing::Test {
   protected:
-    const std::string program_ = Data("pe_image/tiny.exe");
-    const std::string signature_ = Data("signature/tiny.exe.sig");
-    const std::string key_ = Data("signature/test_public_key.der");
+    const std::string program_ = TestDataBytes("pe_image/tiny.exe");
+    const std::string signature_ = TestDataBytes("signature/tiny.exe.sig");
+    const std::string key_ = TestDataBytes("signature/test_public_key.der");
 };
 
 TEST_F(SignatureTest, SignedFileVerifies) {
     EXPECT_TRUE(VerifySignature(program_, signature_, key_));
-    EXPECT_TRUE(VerifySignature("", Data("signature/empty.bin.sig"), key_));
+    EXPECT_TRUE(VerifySignature("", TestDataBytes("signature/empty.bin.sig"), key_));
 }
 
 TEST_F(SignatureTest, AnyChangeIsRefused) {
@@ -48,15 +40,15 @@ TEST_F(SignatureTest, AnyChangeIsRefused) {
         {"file one byte short", program_.substr(0, program_.size() - 1), signature_, key_},
         {"file one byte longer", program_ + '\0', signature_, key_},
         {"empty file with the program's signature", "", signature_, key_},
-        {"program with the empty file's signature", program_, Data("signature/empty.bin.sig"),
+        {"program with the empty file's signature", program_, TestDataBytes("signature/empty.bin.sig"),
          key_},
         {"one byte of the signature flipped", program_, flipped_signature, key_},
         {"signature truncated", program_, signature_.substr(0, signature_.size() - 1), key_},
         {"signature with a byte more", program_, signature_ + '\0', key_},
         {"no signature", program_, "", key_},
         {"signature reversed", program_, std::string(signature_.rbegin(), signature_.rend()), key_},
-        {"another RSA key", program_, signature_, Data("signature/other_public_key.der")},
-        {"a P-256 key", program_, signature_, Data("signature/ec_public_key.der")},
+        {"another RSA key", program_, signature_, TestDataBytes("signature/other_public_key.der")},
+        {"a P-256 key", program_, signature_, TestDataBytes("signature/ec_public_key.der")},
         {"key with a flipped modulus byte", program_, signature_, flipped_key},
         {"key truncated", program_, signature_, key_.substr(0, key_.size() - 1)},
         {"key with a trailing byte", program_, signature_, key_ + '\0'},

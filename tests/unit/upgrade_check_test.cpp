@@ -23,12 +23,6 @@ using namespace quibbly;
 
 namespace {
 
-std::string Data(const char* name) {
-    const std::optional<std::string> bytes = files::Read(TestData(name));
-    EXPECT_TRUE(bytes.has_value()) << name;
-    return bytes.value_or("");
-}
-
 std::string Reply(const std::string& status, const std::string& body,
                   std::optional<size_t> length) {
     std::string reply = "HTTP/1.0 " + status + "\r\nServer: test\r\n";
@@ -212,8 +206,8 @@ class UpgradeCheckFlowTest : public ::testing::Test {
     bool Has(const std::string& name) { return files::IsFile(h.dir / name); }
     bool Enabled(MenuCommand item) { return h.view.enabled[item]; }
 
-    const std::string program = Data("pe_image/tiny.exe");
-    const std::string signature = Data("signature/tiny.exe.sig");
+    const std::string program = TestDataBytes("pe_image/tiny.exe");
+    const std::string signature = TestDataBytes("signature/tiny.exe.sig");
     const std::string running = program + std::string(512, '\0');  // another build
     MessengerHarness h;
     PacedClock paced;
@@ -292,7 +286,7 @@ TEST_F(UpgradeCheckFlowTest, DownloadsThatMayNotReplaceTheProgramAreRefused) {
         {"signature of other bytes", {Ok(changed)}, {Ok(signature)}, kUpgradeRefusedBadSignature},
         {"wrong signature",
          {Ok(program)},
-         {Ok(Data("signature/empty.bin.sig"))},
+         {Ok(TestDataBytes("signature/empty.bin.sig"))},
          kUpgradeRefusedBadSignature},
     };
     for (const Case& c : cases) {

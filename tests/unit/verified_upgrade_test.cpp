@@ -4,19 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "common/files.h"
 #include "fakes/test_paths.h"
 
 namespace {
-
-std::string Data(const char* name) {
-    const std::optional<std::string> bytes = files::Read(TestData(name));
-    EXPECT_TRUE(bytes.has_value()) << name;
-    return bytes.value_or("");
-}
 
 // An HTTP/1.0 reply as a web server sends it, announcing the body's length when asked to.
 std::string Reply(const std::string& status, const std::string& body, bool with_length = true) {
@@ -27,9 +19,9 @@ std::string Reply(const std::string& status, const std::string& body, bool with_
 }
 
 TEST(VerifiedUpgradeTest, VerdictPerDownload) {
-    const std::string program = Data("pe_image/tiny.exe");
-    const std::string signature = Reply("200 OK", Data("signature/tiny.exe.sig"));
-    const std::string key = Data("signature/test_public_key.der");
+    const std::string program = TestDataBytes("pe_image/tiny.exe");
+    const std::string signature = Reply("200 OK", TestDataBytes("signature/tiny.exe.sig"));
+    const std::string key = TestDataBytes("signature/test_public_key.der");
     std::string changed = program;
     changed[0x400] ^= 0x01;  // a byte of the code section: still well-formed, no longer signed
     std::string stray_mz = Reply("200 OK", program);
@@ -43,7 +35,7 @@ TEST(VerifiedUpgradeTest, VerdictPerDownload) {
     } cases[] = {
         {"signed program", Reply("200 OK", program), signature, UpgradeVerdict::kGenuine},
         {"signed program, no lengths announced", Reply("200 OK", program, false),
-         Reply("200 OK", Data("signature/tiny.exe.sig"), false), UpgradeVerdict::kGenuine},
+         Reply("200 OK", TestDataBytes("signature/tiny.exe.sig"), false), UpgradeVerdict::kGenuine},
         {"nothing arrived", "", signature, UpgradeVerdict::kNoReply},
         {"not found", Reply("404 Not Found", "<html>gone</html>"), signature,
          UpgradeVerdict::kBadStatus},
@@ -59,7 +51,7 @@ TEST(VerifiedUpgradeTest, VerdictPerDownload) {
          UpgradeVerdict::kSignatureMissing},
         {"unsigned change", Reply("200 OK", changed), signature, UpgradeVerdict::kSignatureInvalid},
         {"another file's signature", Reply("200 OK", program),
-         Reply("200 OK", Data("signature/empty.bin.sig")), UpgradeVerdict::kSignatureInvalid},
+         Reply("200 OK", TestDataBytes("signature/empty.bin.sig")), UpgradeVerdict::kSignatureInvalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +60,7 @@ TEST(VerifiedUpgradeTest, VerdictPerDownload) {
 }
 
 TEST(VerifiedUpgradeTest, ProgramIsTheDownloadFromItsFirstMz) {
-    const std::string program = Data("pe_image/tiny.exe");
+    const std::string program = TestDataBytes("pe_image/tiny.exe");
     const std::string download = Reply("200 OK", program);
     EXPECT_EQ(CheckUpgrade(download, "", "").program, program);
     // Also when the reply is refused: the caller first compares it with the running program.
@@ -76,10 +68,10 @@ TEST(VerifiedUpgradeTest, ProgramIsTheDownloadFromItsFirstMz) {
 }
 
 TEST(VerifiedUpgradeTest, WrongKeyRefusesASignedProgram) {
-    const std::string program = Data("pe_image/tiny.exe");
+    const std::string program = TestDataBytes("pe_image/tiny.exe");
     EXPECT_EQ(
-        CheckUpgrade(Reply("200 OK", program), Reply("200 OK", Data("signature/tiny.exe.sig")),
-                     Data("signature/other_public_key.der"))
+        CheckUpgrade(Reply("200 OK", program), Reply("200 OK", TestDataBytes("signature/tiny.exe.sig")),
+                     TestDataBytes("signature/other_public_key.der"))
             .verdict,
         UpgradeVerdict::kSignatureInvalid);
 }
