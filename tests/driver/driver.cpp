@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -77,6 +78,40 @@ bool IsComboBox(HWND list) {
     return Lower(ClassName(list)) == "combobox";
 }
 
+// A copy of a process handle for a call that may outlive its caller's handle.
+std::shared_ptr<Handle> SharedCopy(HANDLE process) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        return nullptr;
+    }
+    return std::make_shared<Handle>(copy);
+}
+
+// VirtualAllocEx within the send time-out; nullptr when it failed or came too late (a late
+// block stays in the target: freeing it would be another such call).
+void* AllocateIn(HANDLE process, size_t size, DWORD protect) {
+    const std::shared_ptr<Handle> target = SharedCopy(process);
+    if (!target)
+        return nullptr;
+    return WithinTime<void*>(
+               [target, size, protect] {
+                   return VirtualAllocEx(target->get(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
+                                         protect);
+               },
+               nullptr)
+        .value_or(nullptr);
+}
+
+// VirtualFreeEx within the send time-out; a free that comes later still happens.
+void FreeIn(HANDLE process, void* address) {
+    if (const std::shared_ptr<Handle> target = SharedCopy(process)) {
+        WithinTime<BOOL>(
+            [target, address] { return VirtualFreeEx(target->get(), address, 0, MEM_RELEASE); },
+            nullptr);
+    }
+}
+
 // A buffer in another process's address space, for the messages the system does not marshal
 // (SB_GETTEXTA): the target writes into it, the driver reads it back.
 class RemoteBuffer {
@@ -89,8 +124,7 @@ class RemoteBuffer {
             OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
         if (!process_)
             return;
-        address_ =
-            VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        address_ = AllocateIn(process_.get(), size, PAGE_READWRITE);
         if (address_) {
             // Start from zeros, so a target that writes nothing leaves an empty string.
             std::vector<char> zeros(size, '\0');
@@ -99,7 +133,7 @@ class RemoteBuffer {
     }
     ~RemoteBuffer() {
         if (address_)
-            VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
+            FreeIn(process_.get(), address_);
     }
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
@@ -599,65 +633,21 @@ std::optional<int> CheckState(HWND button) {
 
 namespace {
 
-// One creation of a thread in another process, shared by the thread that waits for it and the
-// thread that makes it; the last of the two to let go frees it.
-struct RemoteCreation {
-    HANDLE process = nullptr;
-    LPTHREAD_START_ROUTINE start = nullptr;
-    void* param = nullptr;
-    HANDLE thread = nullptr;
-    std::atomic<bool> abandoned{false};
-    std::atomic<int> owners{2};
-    void Release() {
-        if (--owners == 0) {
-            CloseHandle(process);
-            delete this;
-        }
-    }
-};
-
-DWORD WINAPI CreateRemote(void* p) {
-    auto* c = static_cast<RemoteCreation*>(p);
-    c->thread = CreateRemoteThread(c->process, nullptr, 0, c->start, c->param, 0, nullptr);
-    // Too late: nobody waits for this thread any more.
-    if (c->abandoned.exchange(true) && c->thread) {
-        CloseHandle(c->thread);
-        c->thread = nullptr;
-    }
-    c->Release();
-    return 0;
-}
-
 // Starts `start(param)` on a new thread of `process` and returns that thread, or an empty handle
-// when it could not be started within `timeout_ms`. Wine makes a thread in another process
-// through that process (a queued call that one of its threads takes up) and waits for it
-// without a time limit; once in a long while the call stays untaken and the caller would hang.
-// So the creation runs on a thread of ours, and a creation that comes too late is undone there.
-Handle StartRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* param,
-                         DWORD timeout_ms) {
-    auto* creation = new RemoteCreation;
-    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &creation->process, 0,
-                         FALSE, DUPLICATE_SAME_ACCESS)) {
-        delete creation;
+// when it could not be started within the send time-out (a thread made later is let go there).
+Handle StartRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* param) {
+    const std::shared_ptr<Handle> target = SharedCopy(process);
+    if (!target)
         return Handle();
-    }
-    creation->start = start;
-    creation->param = param;
-    Handle creator(CreateThread(nullptr, 0, CreateRemote, creation, 0, nullptr));
-    if (!creator) {
-        creation->owners = 1;
-        creation->Release();
-        return Handle();
-    }
-    Handle thread;
-    const bool in_time = WaitForSingleObject(creator.get(), timeout_ms) == WAIT_OBJECT_0;
-    if (in_time || creation->abandoned.exchange(true)) {
-        // The creator has made its thread and is only letting go.
-        WaitForSingleObject(creator.get(), INFINITE);
-        thread.reset(creation->thread);
-    }
-    creation->Release();
-    return thread;
+    const auto thread = WithinTime<HANDLE>(
+        [target, start, param] {
+            return CreateRemoteThread(target->get(), nullptr, 0, start, param, 0, nullptr);
+        },
+        [](HANDLE late) {
+            if (late)
+                CloseHandle(late);
+        });
+    return Handle(thread.value_or(nullptr));
 }
 
 // Calls functions of a DLL inside another process, on a thread of its own there
@@ -674,8 +664,7 @@ class RemoteCaller {
                                    FALSE, pid));
         if (!process_)
             return;
-        page_ = static_cast<char*>(VirtualAllocEx(
-            process_.get(), nullptr, kPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+        page_ = static_cast<char*>(AllocateIn(process_.get(), kPageSize, PAGE_EXECUTE_READWRITE));
         if (!page_)
             return;
         // DWORD WINAPI stub(Block* b): pushes b->args[b->count - 1] .. b->args[0], calls
@@ -699,7 +688,7 @@ class RemoteCaller {
         // A call that timed out may still run there: then the page stays, rather than be freed
         // under it.
         if (page_ && !busy_)
-            VirtualFreeEx(process_.get(), page_, 0, MEM_RELEASE);
+            FreeIn(process_.get(), page_);
     }
     RemoteCaller(const RemoteCaller&) = delete;
     RemoteCaller& operator=(const RemoteCaller&) = delete;
@@ -726,9 +715,8 @@ class RemoteCaller {
                                 nullptr)) {
             return std::nullopt;
         }
-        Handle thread = StartRemoteThread(process_.get(),
-                                          reinterpret_cast<LPTHREAD_START_ROUTINE>(page_),
-                                          page_ + kBlockOffset, SendTimeout());
+        Handle thread = StartRemoteThread(
+            process_.get(), reinterpret_cast<LPTHREAD_START_ROUTINE>(page_), page_ + kBlockOffset);
         if (!thread) {
             // A creation still pending may yet run the call there: the page stays.
             busy_ = true;
@@ -873,43 +861,54 @@ class MenuReader {
 
 }  // namespace
 
-std::optional<MenuItem> FindMenuItem(HWND window, const std::vector<std::string>& path) {
-    if (!IsWindow(window) || path.empty())
-        return std::nullopt;
+namespace {
+
+// The item at `path`, or nothing; `unread` tells a read that failed from a path not there.
+std::optional<MenuItem> WalkMenu(HWND window, const std::vector<std::string>& path, bool& unread) {
     MenuReader reader(window);
     HMENU menu = reader.Bar();
     for (size_t step = 0; step < path.size(); ++step) {
         if (!menu)
             return std::nullopt;
         const auto count = reader.Count(menu);
-        if (!count)
+        if (!count) {
+            unread = true;
             return std::nullopt;
+        }
         bool found = false;
         for (int i = 0; i < *count && !found; ++i) {
             const auto caption = reader.Caption(menu, i);
-            if (!caption)
+            if (!caption) {
+                unread = true;
                 return std::nullopt;
+            }
             const std::string before_tab = caption->substr(0, caption->find('\t'));
             if (*caption != path[step] && before_tab != path[step])
                 continue;
             found = true;
             const auto submenu = reader.SubMenu(menu, i);
-            if (!submenu)
+            if (!submenu) {
+                unread = true;
                 return std::nullopt;
+            }
             if (step + 1 < path.size()) {
                 menu = *submenu;
                 continue;
             }
             const auto state = reader.State(menu, i);
-            if (!state)
+            if (!state) {
+                unread = true;
                 return std::nullopt;
+            }
             MenuItem item;
             item.caption = *caption;
             item.submenu = *submenu != nullptr;
             if (!item.submenu) {
                 const auto id = reader.Id(menu, i);
-                if (!id)
+                if (!id) {
+                    unread = true;
                     return std::nullopt;
+                }
                 item.id = *id;
             }
             if (*state != static_cast<UINT>(-1)) {
@@ -922,6 +921,22 @@ std::optional<MenuItem> FindMenuItem(HWND window, const std::vector<std::string>
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MenuItem> FindMenuItem(HWND window, const std::vector<std::string>& path) {
+    if (!IsWindow(window) || path.empty())
+        return std::nullopt;
+    // A read that failed (under Wine: a call in the program's process that came too late) is
+    // tried once more with a fresh reader; a path that is not there is not.
+    bool unread = false;
+    std::optional<MenuItem> item = WalkMenu(window, path, unread);
+    if (unread) {
+        unread = false;
+        item = WalkMenu(window, path, unread);
+    }
+    return item;
 }
 
 bool ChooseMenu(HWND window, const std::vector<std::string>& path, Delivery delivery) {

@@ -16,8 +16,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +37,60 @@ constexpr DWORD kModalEndGraceMs = 2000;
 // The time-out of every sent message (SendMessageTimeout); 5000 ms unless changed.
 DWORD SendTimeout();
 void SetSendTimeout(DWORD ms);
+
+// ---- Calls that may never return -----------------------------------------------------------
+
+// Wine makes some calls on another process through that process: VirtualAllocEx, VirtualFreeEx
+// and CreateRemoteThread queue a call that one of its threads takes up, and wait for it without
+// a time limit. Once in a long while, under load, the call stays untaken and the caller would
+// hang. So such a call runs on a thread of its own: `WithinTime` gives its result, or nothing
+// when it has not returned within `timeout_ms`; a result that comes later goes to `undo` there.
+namespace detail {
+
+template <typename T>
+struct LateCall {
+    std::function<T()> call;
+    std::function<void(T)> undo;
+    T result{};
+    std::atomic<bool> abandoned{false};
+};
+
+template <typename T>
+DWORD WINAPI RunLateCall(void* p) {
+    const std::unique_ptr<std::shared_ptr<LateCall<T>>> owner(
+        static_cast<std::shared_ptr<LateCall<T>>*>(p));
+    LateCall<T>& late = **owner;
+    late.result = late.call();
+    // Too late: nobody waits for this result any more.
+    if (late.abandoned.exchange(true) && late.undo)
+        late.undo(late.result);
+    return 0;
+}
+
+}  // namespace detail
+
+template <typename T>
+std::optional<T> WithinTime(std::function<T()> call, std::function<void(T)> undo,
+                            DWORD timeout_ms = SendTimeout()) {
+    auto late = std::make_shared<detail::LateCall<T>>();
+    late->call = std::move(call);
+    late->undo = std::move(undo);
+    auto* thread_share = new std::shared_ptr<detail::LateCall<T>>(late);
+    HANDLE runner = CreateThread(nullptr, 0, detail::RunLateCall<T>, thread_share, 0, nullptr);
+    if (!runner) {
+        delete thread_share;
+        return std::nullopt;
+    }
+    const bool in_time = WaitForSingleObject(runner, timeout_ms) == WAIT_OBJECT_0;
+    if (!in_time && !late->abandoned.exchange(true)) {
+        CloseHandle(runner);
+        return std::nullopt;
+    }
+    // The runner has its result and is only letting go.
+    WaitForSingleObject(runner, INFINITE);
+    CloseHandle(runner);
+    return late->result;
+}
 
 // How a message that makes the target act (a click, a menu choice, a key, a selection) is
 // delivered:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,38 @@ TEST_F(DriverTest, TheToolDrivesTheProgram) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "7\n");
     EXPECT_EQ(process_.WaitExit(1000), 7u);
+}
+
+// A call that has not returned in time gives nothing, without waiting for it; what it gives
+// later is handed to the undo. A call in time gives its result.
+TEST(DriverWithinTimeTest, ACallThatComesTooLateIsUndone) {
+    EXPECT_EQ(driver::WithinTime<int>([] { return 7; }, nullptr, 5000), 7);
+
+    struct Shared {
+        HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE undone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<int> undone_with{0};
+        ~Shared() {
+            CloseHandle(release);
+            CloseHandle(undone);
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    // The call waits for the release, which comes only after WithinTime has returned.
+    EXPECT_EQ(driver::WithinTime<int>(
+                  [shared] {
+                      WaitForSingleObject(shared->release, 10000);
+                      return 9;
+                  },
+                  [shared](int late) {
+                      shared->undone_with = late;
+                      SetEvent(shared->undone);
+                  },
+                  100),
+              std::nullopt);
+    SetEvent(shared->release);
+    ASSERT_EQ(WaitForSingleObject(shared->undone, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(shared->undone_with, 9);
 }
 
 }  // namespace
