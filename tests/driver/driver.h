@@ -55,12 +55,17 @@ struct LateCall {
     std::atomic<bool> abandoned{false};
 };
 
+// Calls on their way: a target that takes up none of them must not gather threads without end.
+inline std::atomic<int> g_calls_under_way{0};
+constexpr int kMostCallsUnderWay = 32;
+
 template <typename T>
 DWORD WINAPI RunLateCall(void* p) {
     const std::unique_ptr<std::shared_ptr<LateCall<T>>> owner(
         static_cast<std::shared_ptr<LateCall<T>>*>(p));
     LateCall<T>& late = **owner;
     late.result = late.call();
+    --g_calls_under_way;
     // Too late: nobody waits for this result any more.
     if (late.abandoned.exchange(true) && late.undo)
         late.undo(late.result);
@@ -75,9 +80,14 @@ std::optional<T> WithinTime(std::function<T()> call, std::function<void(T)> undo
     auto late = std::make_shared<detail::LateCall<T>>();
     late->call = std::move(call);
     late->undo = std::move(undo);
+    if (++detail::g_calls_under_way > detail::kMostCallsUnderWay) {
+        --detail::g_calls_under_way;
+        return std::nullopt;
+    }
     auto* thread_share = new std::shared_ptr<detail::LateCall<T>>(late);
     HANDLE runner = CreateThread(nullptr, 0, detail::RunLateCall<T>, thread_share, 0, nullptr);
     if (!runner) {
+        --detail::g_calls_under_way;
         delete thread_share;
         return std::nullopt;
     }

@@ -552,4 +552,21 @@ TEST(DriverWithinTimeTest, ACallThatComesTooLateIsUndone) {
     EXPECT_EQ(shared->undone_with, 9);
 }
 
+// Calls that never come back hold at most a fixed number of threads; once they have come back,
+// calls go through again.
+TEST(DriverWithinTimeTest, StuckCallsHoldABoundedNumberOfThreads) {
+    const auto release =
+        std::shared_ptr<void>(CreateEventA(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+    const auto stuck = [release] {
+        WaitForSingleObject(release.get(), 10000);
+        return 1;
+    };
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(driver::WithinTime<int>(stuck, nullptr, 10), std::nullopt);
+    EXPECT_EQ(driver::WithinTime<int>([] { return 7; }, nullptr, 5000), std::nullopt);
+    SetEvent(release.get());
+    EXPECT_TRUE(driver::WaitUntil(
+        [] { return driver::WithinTime<int>([] { return 7; }, nullptr, 5000) == 7; }, 10000));
+}
+
 }  // namespace
