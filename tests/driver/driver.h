@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,9 @@ std::optional<T> WithinTime(std::function<T()> call, std::function<void(T)> undo
     const bool in_time = WaitForSingleObject(runner, timeout_ms) == WAIT_OBJECT_0;
     if (!in_time && !late->abandoned.exchange(true)) {
         CloseHandle(runner);
+        // In a suite's log: a step that fails after this waited on a target that took up no call.
+        std::fprintf(stderr, "driver: a call given up after %lu ms\n",
+                     static_cast<unsigned long>(timeout_ms));
         return std::nullopt;
     }
     // The runner has its result and is only letting go.
