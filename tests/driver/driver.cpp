@@ -932,10 +932,8 @@ std::optional<MenuItem> FindMenuItem(HWND window, const std::vector<std::string>
     // tried once more with a fresh reader; a path that is not there is not.
     bool unread = false;
     std::optional<MenuItem> item = WalkMenu(window, path, unread);
-    if (unread) {
-        unread = false;
+    if (unread)
         item = WalkMenu(window, path, unread);
-    }
     return item;
 }
 

@@ -3,7 +3,6 @@
 // clone's own path and the compiler cache serves a fresh clone in any folder.
 #pragma once
 
-#include <optional>
 #include <string>
 
 // The test program's folder + "/" + `relative`.
@@ -11,6 +10,8 @@ std::string BesideProgram(const std::string& relative);
 
 #ifdef QB_TEST_DATA
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "common/files.h"
 
