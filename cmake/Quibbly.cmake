@@ -110,7 +110,8 @@ endif()
 # root it then runs one at a time with every suite of the same PORTS.
 function(qb_wine_test name)
     cmake_parse_arguments(A "" "OWN_HOST" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
+    # Every suite fails a test in which the driver's watchdog saw a program's window stall.
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/driver/stalls_fail_tests.cpp)
     # The suites' own sources need no optimising, and compile several times faster without it;
     # the cores they link are the programs' own, built optimised.
     target_compile_options(${name} PRIVATE -O0)

@@ -37,10 +37,9 @@ summary() {
   # ctest's lines: "  3/18 Test  #4: quibbly_test .......   Passed   69.12 sec"
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$out/log" |
     sort -rn | head -5 | awk '{printf "%-28s %7.1f s\n", $2, $1}'
-  # Suites that failed a run (tools/wine-test.sh runs a Wine suite once more): named, so
-  # that a flaky suite is seen even when its second run passed.
+  # The suites that failed, named.
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*$/\1/p' "$out/log" | sort -u |
-    awk '{names = names " " $1} END {if (names != "") print "failed a run:" names}'
+    awk '{names = names " " $1} END {if (names != "") print "failed:" names}'
   # ctest's closing lines: "100% tests passed, 0 tests failed out of 18"
   sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$out/log" |
     awk '{failed += $1; all += $2} END {printf "%d passed, %d failed\n", all - failed, failed}'

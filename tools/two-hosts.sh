@@ -5,6 +5,9 @@
 #   th_up            make hosts a (198.18.0.1) and b (198.18.0.2)
 #   th_run a CMD...  run a command on host a, in its namespace and prefix
 #   th_wine a ARGS   wine ARGS on host a;  th_drive a ARGS   qbdrive.exe ARGS on host a
+#   th_watch a TITLE   watch the window's program on host a (qbdrive watch, in the background)
+#   th_watched a       wait for that watch to end (the program ended) and print what it saw;
+#                      false when the program's window stalled
 #   th_down          end everything (also on exit)
 #   th_check NAME COMMAND...   one line per check;  th_summary   the counts, false on a failure
 # Host folders: $TH_DIR/a and $TH_DIR/b (Unix paths); the address servers' ports are written to
@@ -24,7 +27,23 @@ th_run() {
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$DISPLAY" "$@"
 }
 th_wine() { local host=$1; shift; th_run "$host" wine "$@"; }
-th_drive() { local host=$1; shift; th_run "$host" wine "$QB_BUILD_DIR/bin/qbdrive.exe" "$@" 2>/dev/null; }
+# Each host's qbdrive runs share their last step (QBDRIVE_STEPS), so that its watch names it.
+th_drive() {
+  local host=$1; shift
+  th_run "$host" env QBDRIVE_STEPS="$TH_DIR/steps-$host" wine "$QB_BUILD_DIR/bin/qbdrive.exe" \
+    "$@" 2>/dev/null
+}
+declare -A TH_WATCH=()
+th_watch() {
+  th_drive "$1" --timeout 30000 watch "$2" >"$TH_DIR/watch-$1" &
+  TH_WATCH[$1]=$!
+}
+th_watched() {
+  local rc
+  wait "${TH_WATCH[$1]}"; rc=$?
+  sed "s/^/  (host $1 watch) /" "$TH_DIR/watch-$1"
+  return "$rc"
+}
 
 th_up() {
   local host

@@ -13,7 +13,7 @@ qb_warm_up
 export QB_SCREENSHOT_DIR="$QB_BUILD_DIR/screenshots"
 mkdir -p "$QB_SCREENSHOT_DIR"
 # Suites that bind fixed ports have test hosts of their own (tools/own-host.sh), and most of a
-# suite's time is waiting for a window or a time-out: four run at once. A suite that fails runs
-# once more: Wine under load now and then drops a click or a window message (its first run's
-# output stays in the log, and a suite that fails twice fails the run).
-cd "$QB_BUILD_DIR" && ctest --output-on-failure -j4 --repeat until-pass:2 "$@"
+# suite's time is waiting for a window or a time-out: four run at once. A suite runs once: one
+# that fails, fails the run. While a suite drives a program, the driver's watchdog fails the test
+# in which a window of it goes 2 s without answering.
+cd "$QB_BUILD_DIR" && ctest --output-on-failure -j4 "$@"

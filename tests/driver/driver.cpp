@@ -13,6 +13,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+
+#include "tests/driver/hook_exchange.h"
 
 namespace driver {
 
@@ -74,91 +78,133 @@ std::string WindowCaption(HWND window) {
     return buffer;
 }
 
+// A control as a step names it: its class, and its caption when it has one.
+std::string ControlName(HWND control) {
+    const std::string caption = WindowCaption(control);
+    return ClassName(control) + (caption.empty() ? "" : " \"" + caption + "\"");
+}
+
 bool IsComboBox(HWND list) {
     return Lower(ClassName(list)) == "combobox";
 }
 
-// A copy of a process handle for a call that may outlive its caller's handle.
-std::shared_ptr<Handle> SharedCopy(HANDLE process) {
-    HANDLE copy = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
-        return nullptr;
-    }
-    return std::make_shared<Handle>(copy);
-}
+// ---- Questions answered inside the target (qbhook.dll, see hook_exchange.h) --------------
 
-// VirtualAllocEx within the send time-out; nullptr when it failed or came too late (a late
-// block stays in the target: freeing it would be another such call).
-void* AllocateIn(HANDLE process, size_t size, DWORD protect) {
-    const std::shared_ptr<Handle> target = SharedCopy(process);
-    if (!target)
-        return nullptr;
-    return WithinTime<void*>(
-               [target, size, protect] {
-                   return VirtualAllocEx(target->get(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                                         protect);
-               },
-               nullptr)
-        .value_or(nullptr);
-}
-
-// VirtualFreeEx within the send time-out; a free that comes later still happens.
-void FreeIn(HANDLE process, void* address) {
-    if (const std::shared_ptr<Handle> target = SharedCopy(process)) {
-        WithinTime<BOOL>(
-            [target, address] { return VirtualFreeEx(target->get(), address, 0, MEM_RELEASE); },
-            nullptr);
-    }
-}
-
-// A buffer in another process's address space, for the messages the system does not marshal
-// (SB_GETTEXTA): the target writes into it, the driver reads it back.
-class RemoteBuffer {
+// The hooks are installed by one thread of the driver that lives as long as the driver: the
+// system removes a hook when the thread that installed it ends, and a test may drive from a
+// thread of its own.
+class HookKeeper {
   public:
-    RemoteBuffer(HWND window, size_t size) : size_(size) {
-        const DWORD pid = WindowProcessId(window);
-        if (pid == 0)
-            return;
-        process_.reset(
-            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
-        if (!process_)
-            return;
-        address_ = AllocateIn(process_.get(), size, PAGE_READWRITE);
-        if (address_) {
-            // Start from zeros, so a target that writes nothing leaves an empty string.
-            std::vector<char> zeros(size, '\0');
-            WriteProcessMemory(process_.get(), address_, zeros.data(), size, nullptr);
-        }
+    static HookKeeper& Instance() {
+        static HookKeeper* keeper = new HookKeeper();  // never destroyed: its thread outlives main
+        return *keeper;
     }
-    ~RemoteBuffer() {
-        if (address_)
-            FreeIn(process_.get(), address_);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
 
-    bool valid() const { return address_ != nullptr; }
-    LPARAM lparam() const { return reinterpret_cast<LPARAM>(address_); }
-    bool Read(void* into, size_t size) const {
-        SIZE_T read = 0;
-        return ReadProcessMemory(process_.get(), address_, into, std::min(size, size_), &read) != 0;
-    }
-    std::optional<std::string> ReadString() const {
-        std::vector<char> local(size_ + 1, '\0');
-        SIZE_T read = 0;
-        if (!ReadProcessMemory(process_.get(), address_, local.data(), size_, &read)) {
-            return std::nullopt;
-        }
-        return std::string(local.data());
+    // A hook of the DLL on `thread` (of process `pid`), installed once.
+    bool Ensure(DWORD thread, DWORD pid) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto it = hooks_.find(thread); it != hooks_.end() && it->second == pid)
+            return true;
+        if (!thread_)
+            return false;
+        request_thread_ = thread;
+        request_ok_ = false;
+        SetEvent(request_.get());
+        if (WaitForSingleObject(done_.get(), kInstallWaitMs) != WAIT_OBJECT_0)
+            return false;
+        if (request_ok_)
+            hooks_[thread] = pid;
+        return request_ok_;
     }
 
   private:
-    Handle process_;
-    void* address_ = nullptr;
-    size_t size_;
+    static constexpr DWORD kInstallWaitMs = 5000;
+
+    HookKeeper()
+        : request_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+          done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+        module_ = LoadLibraryA(DllPath().c_str());
+        if (module_) {
+            proc_ = reinterpret_cast<HOOKPROC>(
+                reinterpret_cast<void*>(GetProcAddress(module_, driver_hook::kHookProcName)));
+        }
+        if (proc_ && request_ && done_)
+            thread_.reset(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+    }
+
+    // qbhook.dll beside the driver's own exe (bin/ of the Windows tree).
+    static std::string DllPath() {
+        char own[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, own, sizeof own);
+        std::string path = own;
+        return path.substr(0, path.rfind('\\') + 1) + driver_hook::kDllName;
+    }
+
+    static DWORD WINAPI Run(void* self) {
+        auto* keeper = static_cast<HookKeeper*>(self);
+        for (;;) {
+            WaitForSingleObject(keeper->request_.get(), INFINITE);
+            keeper->request_ok_ = SetWindowsHookExA(WH_GETMESSAGE, keeper->proc_, keeper->module_,
+                                                    keeper->request_thread_) != nullptr;
+            SetEvent(keeper->done_.get());
+        }
+    }
+
+    std::mutex mutex_;
+    Handle request_, done_, thread_;
+    HMODULE module_ = nullptr;
+    HOOKPROC proc_ = nullptr;
+    DWORD request_thread_ = 0;
+    bool request_ok_ = false;
+    std::map<DWORD, DWORD> hooks_;  // hooked thread -> its process
 };
 
+struct HookAnswer {
+    LRESULT result = 0;
+    std::string data;
+};
+
+// Asks the thread of `window` one question, answered by the hook there within the send
+// time-out; nothing when the thread did not take it up in time.
+std::optional<HookAnswer> AskInside(HWND window, driver_hook::Kind kind, WPARAM wparam = 0,
+                                    UINT message = 0, UINT text_message = 0) {
+    static const UINT question = RegisterWindowMessageA(driver_hook::kQuestionMessage);
+    static std::atomic<DWORD> counter{0};
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &pid);
+    if (thread == 0 || question == 0)
+        return std::nullopt;
+    if (!HookKeeper::Instance().Ensure(thread, pid))
+        return std::nullopt;
+    const DWORD number = ++counter;
+    char name[64];
+    driver_hook::ExchangeName(name, GetCurrentProcessId(), number);
+    Handle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      driver_hook::kExchangeSize, name));
+    driver_hook::DoneName(name, GetCurrentProcessId(), number);
+    Handle done(CreateEventA(nullptr, TRUE, FALSE, name));
+    if (!mapping || !done)
+        return std::nullopt;
+    auto* exchange = static_cast<driver_hook::Exchange*>(
+        MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
+    if (!exchange)
+        return std::nullopt;
+    const std::unique_ptr<void, decltype(&UnmapViewOfFile)> unmap(exchange, UnmapViewOfFile);
+    exchange->kind = kind;
+    exchange->window = static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(window));
+    exchange->message = message;
+    exchange->text_message = text_message;
+    exchange->wparam = static_cast<uint32_t>(wparam);
+    if (!PostMessageA(window, question, GetCurrentProcessId(), number))
+        return std::nullopt;
+    // A late answer finds the mapping gone (or writes into a view nobody reads): harmless.
+    if (WaitForSingleObject(done.get(), SendTimeout()) != WAIT_OBJECT_0 || !exchange->answered)
+        return std::nullopt;
+    HookAnswer answer;
+    answer.result = exchange->result;
+    answer.data.assign(exchange->data, std::min(exchange->size, driver_hook::kDataSize));
+    return answer;
+}
 // Unix path -> the Windows path Wine gives it (Z:\... by default).
 std::string DosPathOfUnix(const std::string& unix_path) {
     using Fn = WCHAR*(CDECL*)(const char*);
@@ -238,6 +284,224 @@ void SetSendTimeout(DWORD ms) {
     g_send_timeout.store(ms);
 }
 
+// ---- Watchdog ------------------------------------------------------------------------------
+
+namespace {
+
+std::mutex g_step_mutex;
+std::string g_step = "(none yet)";
+
+std::mutex g_stall_handler_mutex;
+std::function<void(const Stall&)> g_stall_handler;
+
+std::string Describe(const Stall& stall) {
+    return "watchdog: " + stall.program + ": its window thread went " +
+           std::to_string(stall.waited_ms) + " ms without answering, after the step: " + stall.step;
+}
+
+struct WindowOfThread {
+    HWND window = nullptr;
+    bool visible = false;
+};
+
+struct ProcessWindows {
+    DWORD pid;
+    std::map<DWORD, WindowOfThread> threads;  // a window of each thread, a visible one if any
+};
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM lparam) {
+    auto* found = reinterpret_cast<ProcessWindows*>(lparam);
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &pid);
+    if (pid != found->pid)
+        return TRUE;
+    WindowOfThread& slot = found->threads[thread];
+    const bool visible = IsWindowVisible(window) != FALSE;
+    if (!slot.window || (visible && !slot.visible))
+        slot = {window, visible};
+    return TRUE;
+}
+
+// The program's file name, "quibbly.exe (pid 42)".
+std::string ProgramName(DWORD pid) {
+    std::string name = "pid " + std::to_string(pid);
+    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return name;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID == pid)
+            return std::string(entry.szExeFile) + " (" + name + ")";
+    }
+    return name;
+}
+
+}  // namespace
+
+namespace {
+
+// Shell scripts drive a program with one qbdrive run a step: the runs share the step through
+// the file that QBDRIVE_STEPS names (a Unix path), so that a watching qbdrive names it too.
+std::string StepFile() {
+    static const std::string path = [] {
+        char value[MAX_PATH] = "";
+        const DWORD length = GetEnvironmentVariableA("QBDRIVE_STEPS", value, sizeof value);
+        return length > 0 && length < sizeof value ? DosPathOfUnix(value) : std::string();
+    }();
+    return path;
+}
+
+}  // namespace
+
+void NoteStep(const std::string& step) {
+    std::lock_guard<std::mutex> lock(g_step_mutex);
+    g_step = step;
+    if (!StepFile().empty()) {
+        Handle file(CreateFileA(StepFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        if (file)
+            WriteFile(file.get(), step.data(), static_cast<DWORD>(step.size()), &written, nullptr);
+    }
+}
+
+std::string CurrentStep() {
+    std::lock_guard<std::mutex> lock(g_step_mutex);
+    if (!StepFile().empty()) {
+        Handle file(CreateFileA(StepFile().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+        char text[1024] = "";
+        DWORD read = 0;
+        if (file && ReadFile(file.get(), text, sizeof text - 1, &read, nullptr))
+            return std::string(text, read);
+    }
+    return g_step;
+}
+
+void SetStallHandler(std::function<void(const Stall&)> handler) {
+    std::lock_guard<std::mutex> lock(g_stall_handler_mutex);
+    g_stall_handler = std::move(handler);
+}
+
+// Watches one process from a thread of its own (see the header).
+class Watchdog {
+  public:
+    explicit Watchdog(DWORD pid) : pid_(pid), stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        report_.program = ProgramName(pid);
+    }
+
+    static std::shared_ptr<Watchdog> Start(DWORD pid) {
+        auto watchdog = std::make_shared<Watchdog>(pid);
+        auto* share = new std::shared_ptr<Watchdog>(watchdog);
+        watchdog->thread_.reset(CreateThread(nullptr, 0, Run, share, 0, nullptr));
+        if (!watchdog->thread_)
+            delete share;
+        return watchdog;
+    }
+
+    // Ends the watch (a stall still going on ends with it) and gives what it saw.
+    WatchReport Stop() {
+        SetEvent(stop_.get());
+        // The thread may be inside one ask of up to kStallMs.
+        if (thread_)
+            WaitForSingleObject(thread_.get(), kStallMs + 3000);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const ULONGLONG now = GetTickCount64();
+        for (const auto& [thread, episode] : stalled_)
+            report_.stalls.push_back(
+                Stall{report_.program, episode.step, static_cast<DWORD>(now - episode.since)});
+        stalled_.clear();
+        const std::string longest = report_.answers == 0
+                                        ? std::string()
+                                        : ", the longest in " + std::to_string(report_.longest_ms) +
+                                              " ms (after the step: " + report_.longest_step + ")";
+        std::fprintf(stderr, "watchdog: %s: %u answers%s, %u stalls\n", report_.program.c_str(),
+                     report_.answers, longest.c_str(),
+                     static_cast<unsigned>(report_.stalls.size()));
+        WatchReport report = std::move(report_);
+        report_ = WatchReport{};
+        report_.program = report.program;
+        return report;
+    }
+
+  private:
+    struct Episode {
+        ULONGLONG since = 0;
+        std::string step;
+    };
+
+    static DWORD WINAPI Run(void* p) {
+        const std::unique_ptr<std::shared_ptr<Watchdog>> share(
+            static_cast<std::shared_ptr<Watchdog>*>(p));
+        Watchdog& self = **share;
+        while (WaitForSingleObject(self.stop_.get(), kWatchPeriodMs) == WAIT_TIMEOUT)
+            self.Pass();
+        return 0;
+    }
+
+    // One round: every window thread of the process asked once.
+    void Pass() {
+        ProcessWindows found{pid_, {}};
+        EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&found));
+        for (auto it = watched_.begin(); it != watched_.end();) {
+            it = found.threads.count(*it) ? std::next(it) : watched_.erase(it);
+        }
+        for (const auto& [thread, window] : found.threads) {
+            // Threads with only hidden windows are helpers (sound, sockets) until they show one.
+            if (window.visible)
+                watched_.insert(thread);
+            if (watched_.count(thread))
+                Ask(thread, window.window);
+        }
+    }
+
+    void Ask(DWORD thread, HWND window) {
+        const std::string step = CurrentStep();
+        const ULONGLONG start = GetTickCount64();
+        DWORD_PTR ignored = 0;
+        const bool answered =
+            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kStallMs, &ignored) != 0;
+        const ULONGLONG now = GetTickCount64();
+        const DWORD took = static_cast<DWORD>(now - start);
+        if (!answered && !IsWindow(window))
+            return;  // the window went away meanwhile: nothing to say about its thread
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto stalled = stalled_.find(thread);
+        if (answered && took < kStallMs) {
+            ++report_.answers;
+            if (took >= report_.longest_ms) {
+                report_.longest_ms = took;
+                report_.longest_step = step;
+            }
+            if (stalled != stalled_.end()) {
+                report_.stalls.push_back(Stall{report_.program, stalled->second.step,
+                                               static_cast<DWORD>(now - stalled->second.since)});
+                std::fprintf(stderr, "%s\n", Describe(report_.stalls.back()).c_str());
+                stalled_.erase(stalled);
+            }
+            return;
+        }
+        if (stalled == stalled_.end()) {
+            stalled_[thread] = Episode{start, step};
+            std::fprintf(stderr,
+                         "watchdog: %s: its window thread has not answered for %lu ms, "
+                         "after the step: %s\n",
+                         report_.program.c_str(), static_cast<unsigned long>(took), step.c_str());
+        }
+    }
+
+    const DWORD pid_;
+    Handle stop_;
+    Handle thread_;
+    std::set<DWORD> watched_;  // the watch thread's own
+    std::mutex mutex_;
+    WatchReport report_;
+    std::map<DWORD, Episode> stalled_;
+};
+
 // ---- Handle, Process ----------------------------------------------------------------------
 
 Handle& Handle::operator=(Handle&& other) noexcept {
@@ -267,14 +531,39 @@ Process& Process::operator=(Process&& other) noexcept {
         Kill();
         process_ = std::move(other.process_);
         pid_ = other.pid_;
+        watchdog_ = std::move(other.watchdog_);
         other.pid_ = 0;
     }
     return *this;
 }
 
+void Process::Watch() {
+    watchdog_ = Watchdog::Start(pid_);
+}
+
+WatchReport Process::EndWatch() {
+    if (!watchdog_)
+        return {};
+    const std::shared_ptr<Watchdog> watchdog = std::move(watchdog_);
+    return watchdog->Stop();
+}
+
+void Process::ReportWatch() {
+    const WatchReport report = EndWatch();
+    std::lock_guard<std::mutex> lock(g_stall_handler_mutex);
+    for (const Stall& stall : report.stalls) {
+        if (g_stall_handler)
+            g_stall_handler(stall);
+        else
+            std::fprintf(stderr, "%s\n", Describe(stall).c_str());
+    }
+}
+
 bool Process::Start(const std::string& exe_path, const std::string& arguments,
                     const std::string& working_folder) {
     Kill();
+    NoteStep("start " + exe_path.substr(exe_path.find_last_of("\\/") + 1) +
+             (arguments.empty() ? "" : " " + arguments));
     std::string command_line = "\"" + exe_path + "\"";
     if (!arguments.empty())
         command_line += " " + arguments;
@@ -292,6 +581,7 @@ bool Process::Start(const std::string& exe_path, const std::string& arguments,
     CloseHandle(info.hThread);
     process_.reset(info.hProcess);
     pid_ = info.dwProcessId;
+    Watch();
     return true;
 }
 
@@ -300,6 +590,8 @@ bool Process::Adopt(DWORD pid) {
     process_.reset(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
                                FALSE, pid));
     pid_ = process_ ? pid : 0;
+    if (process_)
+        Watch();
     return process_.valid();
 }
 
@@ -319,6 +611,7 @@ std::optional<DWORD> Process::WaitExit(DWORD timeout_ms) const {
 }
 
 bool Process::Kill() {
+    ReportWatch();
     if (!process_)
         return true;
     if (Running())
@@ -330,6 +623,7 @@ bool Process::Kill() {
 }
 
 void Process::Detach() {
+    ReportWatch();
     process_.reset();
     pid_ = 0;
 }
@@ -467,6 +761,7 @@ std::optional<std::string> GetText(HWND window) {
 bool SetText(HWND window, const std::string& text) {
     if (!IsWindow(window))
         return false;
+    NoteStep("set the text of " + ControlName(window) + " to \"" + text + "\"");
     const auto result = Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     return result && *result == TRUE;
 }
@@ -491,16 +786,11 @@ std::optional<std::string> StatusText(HWND status_bar, int part) {
     const auto parts = StatusParts(status_bar);
     if (!parts || part >= std::max(*parts, 1))
         return std::nullopt;
-    const auto length = Send(status_bar, SB_GETTEXTLENGTHA, part, 0);
-    if (!length)
+    // SB_GETTEXTA is not marshalled across processes: the status bar's own thread reads it.
+    const auto answer = AskInside(status_bar, driver_hook::kStatusText, part);
+    if (!answer)
         return std::nullopt;
-    const size_t size = LOWORD(*length) + 64;
-    RemoteBuffer buffer(status_bar, size);
-    if (!buffer.valid())
-        return std::nullopt;
-    if (!Send(status_bar, SB_GETTEXTA, part, buffer.lparam()))
-        return std::nullopt;
-    return buffer.ReadString();
+    return answer->data;
 }
 
 bool WaitStatusText(HWND status_bar, int part, const std::string& expected, DWORD timeout_ms) {
@@ -522,43 +812,17 @@ std::optional<std::string> ItemText(HWND list, int index) {
     if (!IsWindow(list) || index < 0)
         return std::nullopt;
     const bool combo = IsComboBox(list);
-    const UINT get_length = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
-    const UINT get_text = combo ? CB_GETLBTEXT : LB_GETTEXT;
-    // LB_GETTEXT and CB_GETLBTEXT of the standard controls are marshalled across processes, but
-    // Wine 8 answers the "A" form with UTF-16 (measured: "Two" arrives as 54 00 77 00 6f 00).
-    // The "W" form gives UTF-16 on Windows and on Wine alike, so ask in UTF-16 and convert.
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(list, get_length, index, 0, SMTO_ABORTIFHUNG, SendTimeout(),
-                             &length) ||
-        static_cast<LRESULT>(length) < 0) {
+    // Read on the control's own thread: across processes Wine 8 answers the "A" form of
+    // LB_GETTEXT with UTF-16, and a control that is not a standard one gets no marshalling at
+    // all. The "W" form gives UTF-16 on Windows and on Wine alike.
+    const auto answer =
+        AskInside(list, driver_hook::kItemTextW, static_cast<WPARAM>(index),
+                  combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, combo ? CB_GETLBTEXT : LB_GETTEXT);
+    if (!answer || answer->result < 0)
         return std::nullopt;
-    }
-    // A canary shows whether the text was marshalled into the local buffer.
-    constexpr wchar_t kCanary = 0x7f7f;
-    std::vector<wchar_t> wide(length + 64, kCanary);
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(list, get_text, index, reinterpret_cast<LPARAM>(wide.data()),
-                             SMTO_ABORTIFHUNG, SendTimeout(), &copied) ||
-        static_cast<LRESULT>(copied) < 0) {
-        return std::nullopt;
-    }
-    if (wide[0] == kCanary && copied > 0) {
-        // Untouched: the pointer went through unmarshalled (a control that is not a standard
-        // one), so the target wrote into its own memory. Ask again with a buffer there.
-        RemoteBuffer remote(list, (length + 64) * sizeof(wchar_t));
-        if (!remote.valid())
-            return std::nullopt;
-        if (!SendMessageTimeoutW(list, get_text, index, remote.lparam(), SMTO_ABORTIFHUNG,
-                                 SendTimeout(), &copied)) {
-            return std::nullopt;
-        }
-        if (!remote.Read(wide.data(), (length + 63) * sizeof(wchar_t)))
-            return std::nullopt;
-        wide[length + 63] = 0;
-    } else {
-        wide[std::min<size_t>(copied, length + 63)] = 0;
-    }
-    return Narrow(wide.data());
+    std::wstring wide(answer->data.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(wide.data(), answer->data.data(), wide.size() * sizeof(wchar_t));
+    return Narrow(wide.c_str());
 }
 
 std::optional<std::vector<std::string>> Items(HWND list) {
@@ -585,6 +849,7 @@ std::optional<int> Selection(HWND list) {
 }
 
 bool Select(HWND list, int index, Delivery delivery) {
+    NoteStep("select item " + std::to_string(index) + " of " + ControlName(list));
     const auto count = ItemCount(list);
     if (!count || index < 0 || index >= *count)
         return false;
@@ -617,6 +882,7 @@ bool SelectText(HWND list, const std::string& text, Delivery delivery) {
 // ---- Buttons -------------------------------------------------------------------------------
 
 bool Click(HWND button, Delivery delivery) {
+    NoteStep("click " + ControlName(button));
     return Deliver(button, BM_CLICK, 0, 0, delivery);
 }
 
@@ -633,292 +899,70 @@ std::optional<int> CheckState(HWND button) {
 
 namespace {
 
-// Starts `start(param)` on a new thread of `process` and returns that thread, or an empty handle
-// when it could not be started within the send time-out (a thread made later is let go there).
-Handle StartRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* param) {
-    const std::shared_ptr<Handle> target = SharedCopy(process);
-    if (!target)
-        return Handle();
-    const auto thread = WithinTime<HANDLE>(
-        [target, start, param] {
-            return CreateRemoteThread(target->get(), nullptr, 0, start, param, 0, nullptr);
-        },
-        [](HANDLE late) {
-            if (late)
-                CloseHandle(late);
-        });
-    return Handle(thread.value_or(nullptr));
+struct MenuLine {
+    int depth = 0;
+    MenuItem item;
+};
+
+// The whole menu bar of `window`, read on the window's own thread (another process's menu can't
+// be read from outside under Wine: error 1456).
+std::optional<std::vector<MenuLine>> ReadMenuBar(HWND window) {
+    const auto answer = AskInside(window, driver_hook::kMenu);
+    if (!answer)
+        return std::nullopt;
+    std::vector<MenuLine> lines;
+    const std::string& data = answer->data;
+    size_t at = 0;
+    while (at + sizeof(driver_hook::MenuRecord) <= data.size()) {
+        driver_hook::MenuRecord record;
+        std::memcpy(&record, data.data() + at, sizeof record);
+        at += sizeof record;
+        if (at + record.caption_length > data.size())
+            return std::nullopt;
+        MenuLine line;
+        line.depth = record.depth;
+        line.item.caption = data.substr(at, record.caption_length);
+        at += record.caption_length;
+        line.item.id = record.id;
+        line.item.submenu = record.submenu != 0;
+        if (record.state != static_cast<uint32_t>(-1)) {
+            line.item.checked = (record.state & MF_CHECKED) != 0;
+            line.item.grayed = (record.state & (MF_GRAYED | MF_DISABLED)) != 0;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
-// Calls functions of a DLL inside another process, on a thread of its own there
-// (CreateRemoteThread), with up to 8 32-bit arguments; for what only works in the process that
-// owns an object. Wine 8 keeps a window's menu in its process: GetMenuItemCount and
-// GetMenuStringA on another process's menu fail there (-1, error 1456), while the target can
-// read its own menu at any time. 32-bit (i686) targets only, as the suite is.
-class RemoteCaller {
-  public:
-    explicit RemoteCaller(DWORD pid) : pid_(pid) {
-        process_.reset(OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
-                                       PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
-                                       SYNCHRONIZE,
-                                   FALSE, pid));
-        if (!process_)
-            return;
-        page_ = static_cast<char*>(AllocateIn(process_.get(), kPageSize, PAGE_EXECUTE_READWRITE));
-        if (!page_)
-            return;
-        // DWORD WINAPI stub(Block* b): pushes b->args[b->count - 1] .. b->args[0], calls
-        // b->function (stdcall: it pops them) and returns its result (the thread's exit code).
-        static const unsigned char kStub[] = {
-            0x53,                    // push ebx
-            0x8B, 0x5C, 0x24, 0x08,  // mov ebx, [esp+8]       ; the block
-            0x8B, 0x4B, 0x04,        // mov ecx, [ebx+4]       ; count
-            0x85, 0xC9,              // loop: test ecx, ecx
-            0x74, 0x07,              // jz call
-            0xFF, 0x74, 0x8B, 0x04,  // push dword [ebx+ecx*4+4] ; args[ecx-1]
-            0x49,                    // dec ecx
-            0xEB, 0xF5,              // jmp loop
-            0xFF, 0x13,              // call: call [ebx]
-            0x5B,                    // pop ebx
-            0xC2, 0x04, 0x00,        // ret 4
-        };
-        ok_ = WriteProcessMemory(process_.get(), page_, kStub, sizeof kStub, nullptr) != 0;
-    }
-    ~RemoteCaller() {
-        // A call that timed out may still run there: then the page stays, rather than be freed
-        // under it.
-        if (page_ && !busy_)
-            FreeIn(process_.get(), page_);
-    }
-    RemoteCaller(const RemoteCaller&) = delete;
-    RemoteCaller& operator=(const RemoteCaller&) = delete;
-
-    bool valid() const { return ok_ && !busy_; }
-    // The remote address of a scratch area for strings, kDataSize bytes.
-    DWORD data() const {
-        return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(page_ + kDataOffset));
-    }
-    static constexpr size_t kDataSize = 2048;
-
-    std::optional<DWORD> Call(const char* module, const char* function,
-                              std::initializer_list<DWORD> args) {
-        if (!valid() || args.size() > 8)
-            return std::nullopt;
-        const auto address = RemoteAddress(module, function);
-        if (!address)
-            return std::nullopt;
-        DWORD block[10] = {*address, static_cast<DWORD>(args.size())};
-        size_t i = 2;
-        for (DWORD arg : args)
-            block[i++] = arg;
-        if (!WriteProcessMemory(process_.get(), page_ + kBlockOffset, block, sizeof block,
-                                nullptr)) {
-            return std::nullopt;
-        }
-        Handle thread = StartRemoteThread(
-            process_.get(), reinterpret_cast<LPTHREAD_START_ROUTINE>(page_), page_ + kBlockOffset);
-        if (!thread) {
-            // A creation still pending may yet run the call there: the page stays.
-            busy_ = true;
-            return std::nullopt;
-        }
-        if (WaitForSingleObject(thread.get(), SendTimeout()) != WAIT_OBJECT_0) {
-            busy_ = true;
-            return std::nullopt;
-        }
-        DWORD result = 0;
-        if (!GetExitCodeThread(thread.get(), &result))
-            return std::nullopt;
-        return result;
-    }
-
-    std::optional<std::string> ReadData() const {
-        char text[kDataSize + 1] = "";
-        if (!ReadProcessMemory(process_.get(), page_ + kDataOffset, text, kDataSize, nullptr)) {
-            return std::nullopt;
-        }
-        return std::string(text);
-    }
-
-  private:
-    static constexpr size_t kPageSize = 4096;
-    static constexpr size_t kBlockOffset = 64;
-    static constexpr size_t kDataOffset = 1024;
-
-    // The function's address in the target: its offset in the module, from the module's base
-    // there (the same as here in practice, but not assumed).
-    std::optional<DWORD> RemoteAddress(const char* module, const char* function) {
-        HMODULE local = GetModuleHandleA(module);
-        if (!local)
-            local = LoadLibraryA(module);
-        if (!local)
-            return std::nullopt;
-        const auto proc = reinterpret_cast<UINT_PTR>(GetProcAddress(local, function));
-        if (!proc)
-            return std::nullopt;
-        const UINT_PTR offset = proc - reinterpret_cast<UINT_PTR>(local);
-        const auto base = RemoteModuleBase(module);
-        if (!base)
-            return std::nullopt;
-        return static_cast<DWORD>(*base + offset);
-    }
-
-    std::optional<UINT_PTR> RemoteModuleBase(const std::string& module) {
-        if (const auto it = bases_.find(module); it != bases_.end())
-            return it->second;
-        Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid_));
-        if (!snapshot)
-            return std::nullopt;
-        MODULEENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Module32First(snapshot.get(), &entry); more;
-             more = Module32Next(snapshot.get(), &entry)) {
-            if (Lower(entry.szModule) == Lower(module)) {
-                const auto base = reinterpret_cast<UINT_PTR>(entry.modBaseAddr);
-                bases_[module] = base;
-                return base;
-            }
-        }
-        return std::nullopt;
-    }
-
-    DWORD pid_;
-    Handle process_;
-    char* page_ = nullptr;
-    bool ok_ = false;
-    bool busy_ = false;
-    std::map<std::string, UINT_PTR> bases_;
-};
-
-// Reads a menu with the user32 functions: here when the system allows it (Windows), else in the
-// menu's own process through RemoteCaller (Wine).
-class MenuReader {
-  public:
-    MenuReader(HWND window) : window_(window) {}
-
-    HMENU Bar() const { return GetMenu(window_); }
-
-    std::optional<int> Count(HMENU menu) {
-        if (!remote_) {
-            const int count = GetMenuItemCount(menu);
-            if (count >= 0)
-                return count;
-            remote_ = std::make_unique<RemoteCaller>(WindowProcessId(window_));
-        }
-        const auto count = Remote("GetMenuItemCount", {Arg(menu)});
-        if (!count || static_cast<int>(*count) < 0)
-            return std::nullopt;
-        return static_cast<int>(*count);
-    }
-    std::optional<std::string> Caption(HMENU menu, int position) {
-        if (!remote_) {
-            char text[512] = "";
-            GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-            return std::string(text);
-        }
-        const auto length = Remote(
-            "GetMenuStringA", {Arg(menu), static_cast<DWORD>(position), remote_->data(),
-                               static_cast<DWORD>(RemoteCaller::kDataSize - 1), MF_BYPOSITION});
-        if (!length)
-            return std::nullopt;
-        if (*length == 0)
-            return std::string();  // a separator: nothing was written
-        auto text = remote_->ReadData();
-        if (text && text->size() > *length)
-            text->resize(*length);
-        return text;
-    }
-    std::optional<UINT> State(HMENU menu, int position) {
-        if (!remote_)
-            return GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
-        return Remote("GetMenuState", {Arg(menu), static_cast<DWORD>(position), MF_BYPOSITION});
-    }
-    std::optional<HMENU> SubMenu(HMENU menu, int position) {
-        if (!remote_)
-            return GetSubMenu(menu, position);
-        const auto sub = Remote("GetSubMenu", {Arg(menu), static_cast<DWORD>(position)});
-        if (!sub)
-            return std::nullopt;
-        return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(*sub));
-    }
-    std::optional<UINT> Id(HMENU menu, int position) {
-        if (!remote_)
-            return GetMenuItemID(menu, position);
-        return Remote("GetMenuItemID", {Arg(menu), static_cast<DWORD>(position)});
-    }
-
-  private:
-    static DWORD Arg(HMENU menu) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(menu)); }
-    std::optional<DWORD> Remote(const char* function, std::initializer_list<DWORD> args) {
-        if (!remote_ || !remote_->valid())
-            return std::nullopt;
-        return remote_->Call("user32.dll", function, args);
-    }
-
-    HWND window_;
-    std::unique_ptr<RemoteCaller> remote_;
-};
-
-}  // namespace
-
-namespace {
-
-// The item at `path`, or nothing; `unread` tells a read that failed from a path not there.
-std::optional<MenuItem> WalkMenu(HWND window, const std::vector<std::string>& path, bool& unread) {
-    MenuReader reader(window);
-    HMENU menu = reader.Bar();
+// The item at `path` in the lines of a menu bar. Each step matches an item's caption exactly or
+// its part before the tab.
+std::optional<MenuItem> WalkMenu(const std::vector<MenuLine>& lines,
+                                 const std::vector<std::string>& path) {
+    size_t begin = 0, end = lines.size();
     for (size_t step = 0; step < path.size(); ++step) {
-        if (!menu)
-            return std::nullopt;
-        const auto count = reader.Count(menu);
-        if (!count) {
-            unread = true;
-            return std::nullopt;
-        }
-        bool found = false;
-        for (int i = 0; i < *count && !found; ++i) {
-            const auto caption = reader.Caption(menu, i);
-            if (!caption) {
-                unread = true;
-                return std::nullopt;
-            }
-            const std::string before_tab = caption->substr(0, caption->find('\t'));
-            if (*caption != path[step] && before_tab != path[step])
+        const int depth = static_cast<int>(step);
+        size_t found = end;
+        for (size_t i = begin; i < end; ++i) {
+            if (lines[i].depth != depth)
                 continue;
-            found = true;
-            const auto submenu = reader.SubMenu(menu, i);
-            if (!submenu) {
-                unread = true;
-                return std::nullopt;
+            const std::string& caption = lines[i].item.caption;
+            if (caption == path[step] || caption.substr(0, caption.find('\t')) == path[step]) {
+                found = i;
+                break;
             }
-            if (step + 1 < path.size()) {
-                menu = *submenu;
-                continue;
-            }
-            const auto state = reader.State(menu, i);
-            if (!state) {
-                unread = true;
-                return std::nullopt;
-            }
-            MenuItem item;
-            item.caption = *caption;
-            item.submenu = *submenu != nullptr;
-            if (!item.submenu) {
-                const auto id = reader.Id(menu, i);
-                if (!id) {
-                    unread = true;
-                    return std::nullopt;
-                }
-                item.id = *id;
-            }
-            if (*state != static_cast<UINT>(-1)) {
-                item.checked = (*state & MF_CHECKED) != 0;
-                item.grayed = (*state & (MF_GRAYED | MF_DISABLED)) != 0;
-            }
-            return item;
         }
-        if (!found)
+        if (found == end)
             return std::nullopt;
+        if (step + 1 == path.size())
+            return lines[found].item;
+        if (!lines[found].item.submenu)
+            return std::nullopt;
+        // Its items: the lines below it, up to the next one at its depth or above.
+        begin = found + 1;
+        size_t next = begin;
+        while (next < end && lines[next].depth > depth)
+            ++next;
+        end = next;
     }
     return std::nullopt;
 }
@@ -928,16 +972,17 @@ std::optional<MenuItem> WalkMenu(HWND window, const std::vector<std::string>& pa
 std::optional<MenuItem> FindMenuItem(HWND window, const std::vector<std::string>& path) {
     if (!IsWindow(window) || path.empty())
         return std::nullopt;
-    // A read that failed (under Wine: a call in the program's process that came too late) is
-    // tried once more with a fresh reader; a path that is not there is not.
-    bool unread = false;
-    std::optional<MenuItem> item = WalkMenu(window, path, unread);
-    if (unread)
-        item = WalkMenu(window, path, unread);
-    return item;
+    const auto lines = ReadMenuBar(window);
+    if (!lines)
+        return std::nullopt;
+    return WalkMenu(*lines, path);
 }
 
 bool ChooseMenu(HWND window, const std::vector<std::string>& path, Delivery delivery) {
+    std::string step = "menu";
+    for (const std::string& caption : path)
+        step += (step == "menu" ? " " : " > ") + caption;
+    NoteStep(step);
     const auto item = FindMenuItem(window, path);
     if (!item || item->submenu || item->grayed)
         return false;
@@ -946,12 +991,14 @@ bool ChooseMenu(HWND window, const std::vector<std::string>& path, Delivery deli
 
 // ---- Keys ----------------------------------------------------------------------------------
 
-bool SendChar(HWND control, char c, Delivery delivery) {
+namespace {
+
+bool DeliverChar(HWND control, char c, Delivery delivery) {
     const WPARAM code = static_cast<unsigned char>(c);
     return Deliver(control, WM_CHAR, code, 1, delivery);
 }
 
-bool SendKey(HWND control, UINT virtual_key, Delivery delivery) {
+bool DeliverKey(HWND control, UINT virtual_key, Delivery delivery) {
     const UINT scan = MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC);
     const LPARAM down = 1 | static_cast<LPARAM>(scan << 16);
     const LPARAM up = down | (1 << 30) | static_cast<LPARAM>(1u << 31);
@@ -972,9 +1019,22 @@ bool SendKey(HWND control, UINT virtual_key, Delivery delivery) {
     return Deliver(control, WM_KEYUP, virtual_key, up, delivery);
 }
 
+}  // namespace
+
+bool SendChar(HWND control, char c, Delivery delivery) {
+    NoteStep("type \"" + std::string(1, c) + "\" into " + ControlName(control));
+    return DeliverChar(control, c, delivery);
+}
+
+bool SendKey(HWND control, UINT virtual_key, Delivery delivery) {
+    NoteStep("key " + std::to_string(virtual_key) + " into " + ControlName(control));
+    return DeliverKey(control, virtual_key, delivery);
+}
+
 bool TypeText(HWND control, const std::string& text, Delivery delivery) {
+    NoteStep("type \"" + text + "\" into " + ControlName(control));
     for (char c : text) {
-        if (!SendChar(control, c == '\n' ? '\r' : c, delivery))
+        if (!DeliverChar(control, c == '\n' ? '\r' : c, delivery))
             return false;
     }
     return true;
@@ -1037,9 +1097,10 @@ bool SendKeys(HWND control, const std::string& keys, Delivery delivery) {
         strokes.push_back({true, *key});
         i = close;
     }
+    NoteStep("keys \"" + keys + "\" into " + ControlName(control));
     for (const Stroke& s : strokes) {
-        const bool ok = s.virtual_key ? SendKey(control, s.code, delivery)
-                                      : SendChar(control, static_cast<char>(s.code), delivery);
+        const bool ok = s.virtual_key ? DeliverKey(control, s.code, delivery)
+                                      : DeliverChar(control, static_cast<char>(s.code), delivery);
         if (!ok)
             return false;
     }
@@ -1095,6 +1156,7 @@ bool PressBoxButton(HWND box, const std::string& button, DWORD timeout_ms) {
     }
     if (!target)
         return false;
+    NoteStep("press " + button + " in the box \"" + WindowCaption(box) + "\"");
     // Posted: the box's own modal loop picks it up; the driver never waits inside the target.
     if (!PostMessageA(target, BM_CLICK, 0, 0))
         return false;
@@ -1111,6 +1173,7 @@ bool PressBoxButton(HWND box, const std::string& button, DWORD timeout_ms) {
 // ---- Closing -------------------------------------------------------------------------------
 
 bool PostClose(HWND window) {
+    NoteStep("close \"" + WindowCaption(window) + "\"");
     return IsWindow(window) && PostMessageA(window, WM_CLOSE, 0, 0) != 0;
 }
 
@@ -1130,8 +1193,12 @@ std::optional<DWORD> CloseAndWait(HWND window, DWORD timeout_ms) {
 }
 
 bool KillProcess(DWORD pid) {
-    Process process;
-    return process.Adopt(pid) && process.Kill();
+    // Not through Process: a process only killed needs no watch.
+    Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    if (!process)
+        return false;
+    TerminateProcess(process.get(), 1);
+    return WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0;
 }
 
 // ---- Screenshots ---------------------------------------------------------------------------

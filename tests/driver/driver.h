@@ -1,8 +1,11 @@
 // The UI driver: operates a running Win32 program from another process, as a user would.
 //
 // Used in-process by the GoogleTest suites that run under Wine (qb_wine_test) and by the
-// command-line tool qbdrive.exe. Everything here works by window messages and by reading the
-// target's memory; nothing needs the target's cooperation.
+// command-line tool qbdrive.exe. Everything here works by window messages. What the system does
+// not carry across processes (a menu's items, a status bar's text, a list item's text) is read
+// inside the target, on its own window thread, by a message hook in qbhook.dll beside the driver
+// (hook_exchange.h): the driver never starts a thread in the target nor touches its memory, so
+// it never interrupts the target in the middle of its own work.
 //
 // Rules every function keeps:
 //  - every wait is bounded (a time-out in milliseconds, polled in steps of kPollMs);
@@ -16,9 +19,7 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,73 +39,6 @@ constexpr DWORD kModalEndGraceMs = 2000;
 // The time-out of every sent message (SendMessageTimeout); 5000 ms unless changed.
 DWORD SendTimeout();
 void SetSendTimeout(DWORD ms);
-
-// ---- Calls that may never return -----------------------------------------------------------
-
-// Wine makes some calls on another process through that process: VirtualAllocEx, VirtualFreeEx
-// and CreateRemoteThread queue a call that one of its threads takes up, and wait for it without
-// a time limit. Once in a long while, under load, the call stays untaken and the caller would
-// hang. So such a call runs on a thread of its own: `WithinTime` gives its result, or nothing
-// when it has not returned within `timeout_ms`; a result that comes later goes to `undo` there.
-namespace detail {
-
-template <typename T>
-struct LateCall {
-    std::function<T()> call;
-    std::function<void(T)> undo;
-    T result{};
-    std::atomic<bool> abandoned{false};
-};
-
-// Calls on their way: a target that takes up none of them must not gather threads without end.
-inline std::atomic<int> g_calls_under_way{0};
-constexpr int kMostCallsUnderWay = 32;
-
-template <typename T>
-DWORD WINAPI RunLateCall(void* p) {
-    const std::unique_ptr<std::shared_ptr<LateCall<T>>> owner(
-        static_cast<std::shared_ptr<LateCall<T>>*>(p));
-    LateCall<T>& late = **owner;
-    late.result = late.call();
-    --g_calls_under_way;
-    // Too late: nobody waits for this result any more.
-    if (late.abandoned.exchange(true) && late.undo)
-        late.undo(late.result);
-    return 0;
-}
-
-}  // namespace detail
-
-template <typename T>
-std::optional<T> WithinTime(std::function<T()> call, std::function<void(T)> undo,
-                            DWORD timeout_ms = SendTimeout()) {
-    auto late = std::make_shared<detail::LateCall<T>>();
-    late->call = std::move(call);
-    late->undo = std::move(undo);
-    if (++detail::g_calls_under_way > detail::kMostCallsUnderWay) {
-        --detail::g_calls_under_way;
-        return std::nullopt;
-    }
-    auto* thread_share = new std::shared_ptr<detail::LateCall<T>>(late);
-    HANDLE runner = CreateThread(nullptr, 0, detail::RunLateCall<T>, thread_share, 0, nullptr);
-    if (!runner) {
-        --detail::g_calls_under_way;
-        delete thread_share;
-        return std::nullopt;
-    }
-    const bool in_time = WaitForSingleObject(runner, timeout_ms) == WAIT_OBJECT_0;
-    if (!in_time && !late->abandoned.exchange(true)) {
-        CloseHandle(runner);
-        // In a suite's log: a step that fails after this waited on a target that took up no call.
-        std::fprintf(stderr, "driver: a call given up after %lu ms\n",
-                     static_cast<unsigned long>(timeout_ms));
-        return std::nullopt;
-    }
-    // The runner has its result and is only letting go.
-    WaitForSingleObject(runner, INFINITE);
-    CloseHandle(runner);
-    return late->result;
-}
 
 // How a message that makes the target act (a click, a menu choice, a key, a selection) is
 // delivered:
@@ -137,14 +71,56 @@ class Handle {
     HANDLE handle_ = nullptr;
 };
 
-// A program started (or adopted) by a test. The destructor kills it if it still runs, so a
-// failing test never leaves a stray program behind. Programs it starts in turn are not
-// covered: adopt them with Adopt() (see WindowProcessId) to have them killed too.
+// ---- Watchdog ------------------------------------------------------------------------------
+
+// A window thread that stops handling its messages is what Windows shows as "Not Responding".
+// While a Process started or adopted here lives, a thread of the driver asks each window thread
+// of it (every thread that has shown a visible top-level window) with WM_NULL every
+// kWatchPeriodMs and times the answer; an answer that has not come within kStallMs is a stall.
+constexpr DWORD kWatchPeriodMs = 250;
+constexpr DWORD kStallMs = 2000;
+
+struct Stall {
+    std::string program;  // "quibbly.exe (pid 42)"
+    std::string step;     // the driver's last step before the stall began
+    DWORD waited_ms = 0;  // how long the thread went without answering (at least kStallMs)
+};
+
+// What the watchdog saw of one process.
+struct WatchReport {
+    std::string program;
+    unsigned answers = 0;      // WM_NULLs answered
+    DWORD longest_ms = 0;      // the longest answer time among them
+    std::string longest_step;  // the step before that answer
+    std::vector<Stall> stalls;
+};
+
+// The step the driver is at, for the watchdog's report: the calls that act on a program
+// (Process::Start, Click, ChooseMenu, keys, selections, texts set, boxes pressed, closes) note
+// themselves; a test may note a step of its own.
+void NoteStep(const std::string& step);
+std::string CurrentStep();
+
+// Where stalls go when a Process's watch ends (its destructor, Kill, Detach, another Start):
+// called on that thread with each stall. By default each one is printed on stderr; the Wine
+// suites make each one a test failure. The watch's summary line (answers, longest answer time)
+// always goes to stderr.
+void SetStallHandler(std::function<void(const Stall&)> handler);
+
+class Watchdog;
+
+// A program started (or adopted) by a test, watched by the watchdog above while it is held. The
+// destructor kills it if it still runs, so a failing test never leaves a stray program behind.
+// Programs it starts in turn are not covered: adopt them with Adopt() (see WindowProcessId) to have
+// them killed too.
 class Process {
   public:
     Process() = default;
     ~Process();
-    Process(Process&& other) noexcept : process_(std::move(other.process_)), pid_(other.pid_) {
+    Process(Process&& other) noexcept
+        : process_(std::move(other.process_)),
+          pid_(other.pid_),
+          watchdog_(std::move(other.watchdog_)) {
         other.pid_ = 0;
     }
     Process& operator=(Process&& other) noexcept;
@@ -173,9 +149,18 @@ class Process {
     // Lets go of the process without killing it.
     void Detach();
 
+    // Ends the watchdog's watch of the process and gives what it saw; its stalls then go to
+    // nobody else (for a test that makes a program stall on purpose).
+    WatchReport EndWatch();
+
   private:
+    void Watch();
+    // Ends the watch and hands its stalls to the stall handler.
+    void ReportWatch();
+
     Handle process_;
     DWORD pid_ = 0;
+    std::shared_ptr<Watchdog> watchdog_;
 };
 
 // Waits until `condition` holds, checking it every kPollMs: true if it did within `timeout_ms`.
@@ -237,8 +222,8 @@ bool SetText(HWND window, const std::string& text);
 // Waits until GetText(window) == expected.
 bool WaitText(HWND window, const std::string& expected, DWORD timeout_ms = kDefaultWaitMs);
 
-// Status bar ("msctls_statusbar32"): the number of parts, and one part's text (SB_GETTEXTA
-// through a buffer in the target process).
+// Status bar ("msctls_statusbar32"): the number of parts, and one part's text (SB_GETTEXTA, on
+// the status bar's own thread).
 std::optional<int> StatusParts(HWND status_bar);
 std::optional<std::string> StatusText(HWND status_bar, int part = 0);
 // Waits until StatusText(status_bar, part) == expected.

@@ -36,6 +36,7 @@ enum : int {
     kAsk = 202,
     kHang = 203,
     kExit = 204,
+    kStall = 205,
     kForce = 301,
     kNested = 302,
     kDeep = 303,
@@ -56,6 +57,7 @@ HMENU BuildMenu() {
     AppendMenuA(file, MF_STRING, kBox, "&Box\tCtrl+B");
     AppendMenuA(file, MF_STRING, kAsk, "&Ask");
     AppendMenuA(file, MF_STRING, kHang, "&Hang");
+    AppendMenuA(file, MF_STRING, kStall, "&Stall");
     AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(file, MF_STRING, kExit, "E&xit");
 
@@ -115,6 +117,10 @@ void OnCommand(HWND window, int id, int code, HWND control) {
         }
         case kHang:
             Sleep(1500);
+            break;
+        case kStall:
+            // Long enough for the driver's watchdog to call it a stall.
+            Sleep(3500);
             break;
         case kExit:
             PostMessageA(window, WM_CLOSE, 0, 0);

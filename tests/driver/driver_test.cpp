@@ -520,53 +520,43 @@ TEST_F(DriverTest, TheToolDrivesTheProgram) {
     EXPECT_EQ(process_.WaitExit(1000), 7u);
 }
 
-// A call that has not returned in time gives nothing, without waiting for it; what it gives
-// later is handed to the undo. A call in time gives its result.
-TEST(DriverWithinTimeTest, ACallThatComesTooLateIsUndone) {
-    EXPECT_EQ(driver::WithinTime<int>([] { return 7; }, nullptr, 5000), 7);
-
-    struct Shared {
-        HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        HANDLE undone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        std::atomic<int> undone_with{0};
-        ~Shared() {
-            CloseHandle(release);
-            CloseHandle(undone);
-        }
-    };
-    const auto shared = std::make_shared<Shared>();
-    // The call waits for the release, which comes only after WithinTime has returned.
-    EXPECT_EQ(driver::WithinTime<int>(
-                  [shared] {
-                      WaitForSingleObject(shared->release, 10000);
-                      return 9;
-                  },
-                  [shared](int late) {
-                      shared->undone_with = late;
-                      SetEvent(shared->undone);
-                  },
-                  100),
-              std::nullopt);
-    SetEvent(shared->release);
-    ASSERT_EQ(WaitForSingleObject(shared->undone, 10000), WAIT_OBJECT_0);
-    EXPECT_EQ(shared->undone_with, 9);
+// A window that stops answering for longer than the watchdog allows is reported once, with the
+// step that led to it; one that answers, however slowly within the limit, is not.
+TEST_F(DriverTest, TheWatchdogReportsAStallWithItsStep) {
+    EXPECT_TRUE(driver::ChooseMenu(window_, {"&File", "&Stall"}));
+    EXPECT_TRUE(driver::WaitStatusText(status_, 0, "cmd 205 0", 5000)) << Status();
+    // Answered again once the handler is done.
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::GetText(window_).has_value(); }, 10000));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::GetText(window_).has_value(); }, 10000));
+    Sleep(2 * driver::kWatchPeriodMs);
+    const driver::WatchReport report = process_.EndWatch();
+    EXPECT_NE(report.program.find("driver_target.exe (pid "), std::string::npos) << report.program;
+    EXPECT_GT(report.answers, 0u);
+    EXPECT_LT(report.longest_ms, driver::kStallMs);
+    ASSERT_EQ(report.stalls.size(), 1u);
+    EXPECT_EQ(report.stalls[0].step, "menu &File > &Stall");
+    EXPECT_GE(report.stalls[0].waited_ms, driver::kStallMs);
+    EXPECT_EQ(report.stalls[0].program, report.program);
 }
 
-// Calls that never come back hold at most a fixed number of threads; once they have come back,
-// calls go through again.
-TEST(DriverWithinTimeTest, StuckCallsHoldABoundedNumberOfThreads) {
-    const auto release =
-        std::shared_ptr<void>(CreateEventA(nullptr, TRUE, FALSE, nullptr), CloseHandle);
-    const auto stuck = [release] {
-        WaitForSingleObject(release.get(), 10000);
-        return 1;
-    };
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(driver::WithinTime<int>(stuck, nullptr, 10), std::nullopt);
-    EXPECT_EQ(driver::WithinTime<int>([] { return 7; }, nullptr, 5000), std::nullopt);
-    SetEvent(release.get());
-    EXPECT_TRUE(driver::WaitUntil(
-        [] { return driver::WithinTime<int>([] { return 7; }, nullptr, 5000) == 7; }, 10000));
+// The hook answers in whatever message loop the target's thread is in: here a message box's.
+TEST_F(DriverTest, ReadsTheProgramWhileItShowsABox) {
+    EXPECT_TRUE(driver::ChooseMenu(window_, {"&File", "&Box"}));
+    HWND box = driver::WaitMessageBox(process_.pid(), 5000, "Target box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Status(), "cmd 201 0");
+    EXPECT_TRUE(driver::FindMenuItem(window_, {"&Network", "&Options", "&Deeper", "&Deep item"}));
+    EXPECT_EQ(driver::Items(Id(kList)), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_TRUE(driver::PressBoxButton(box, "OK", 5000));
+    EXPECT_TRUE(driver::WaitStatusText(status_, 0, "box ok", 5000));
+}
+
+// Reads in a row, as the suites' waits do them, each answered.
+TEST_F(DriverTest, ReadsInARowAreEachAnswered) {
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(driver::FindMenuItem(window_, {"&Network", "&Logging on"})) << "read " << i;
+        ASSERT_EQ(Status(), "Ready") << "read " << i;
+    }
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ Commands:
   close TITLE [MS]                  close the window (WM_CLOSE), wait for its process to end and
                                     print its exit code
   kill TITLE                        terminate the window's process
+  watch TITLE [MS]                  watch the window's process until it ends (or for MS): print
+                                    each stall of a window thread of it (no answer within 2 s,
+                                    with the step before it) and a summary line; exit code 1
+                                    when there was a stall. Steps are shared between qbdrive
+                                    runs through the file that QBDRIVE_STEPS names (Unix path)
   minimize TITLE                    minimize the window as its title-bar button does
                                     (WM_SYSCOMMAND SC_MINIMIZE, posted)
   rect TITLE                        print X Y WIDTH HEIGHT in screen coordinates (with Wine's
@@ -162,8 +167,9 @@ HWND Command::Control(HWND window, const std::string& control_name) const {
         control = driver::FindChildById(window, static_cast<int>(*id));
     } else if (const size_t colon = control_name.rfind(':');
                colon != std::string::npos && Number(control_name.substr(colon + 1))) {
-        control = driver::FindChildByClass(window, control_name.substr(0, colon),
-                                           static_cast<int>(*Number(control_name.substr(colon + 1))));
+        control =
+            driver::FindChildByClass(window, control_name.substr(0, colon),
+                                     static_cast<int>(*Number(control_name.substr(colon + 1))));
     } else {
         control = driver::FindChildByCaption(window, control_name);
         if (!control)
@@ -351,6 +357,21 @@ int Command::Run() {
         if (!driver::KillProcess(driver::WindowProcessId(Window(Arg(1))))) {
             Fail("cannot end the process");
         }
+    } else if (name == "watch") {
+        Expect(2, 3);
+        driver::Process process;
+        if (!process.Adopt(driver::WindowProcessId(Window(Arg(1)))))
+            Fail("cannot open the window's process");
+        process.WaitExit(args_.size() > 2 ? Milliseconds(Arg(2)) : INFINITE);
+        const driver::WatchReport report = process.EndWatch();
+        process.Detach();
+        for (const driver::Stall& stall : report.stalls) {
+            Print("stall: " + std::to_string(stall.waited_ms) + " ms without an answer, after " +
+                  stall.step);
+        }
+        Print(report.program + ": " + std::to_string(report.answers) + " answers, the longest in " +
+              std::to_string(report.longest_ms) + " ms");
+        return report.stalls.empty() ? 0 : 1;
     } else if (name == "minimize") {
         Expect(2, 2);
         if (!PostMessageA(Window(Arg(1)), WM_SYSCOMMAND, SC_MINIMIZE, 0)) {

@@ -25,6 +25,7 @@ for host in a b; do
 done
 for host in a b; do
   th_drive "$host" --timeout 30000 wait-window "$title" >/dev/null
+  th_watch "$host" "$title"
   for _ in $(seq 1 60); do
     th_contains "$(th_drive "$host" status "$title")" " active on P54538" && break
     sleep 0.5
@@ -69,4 +70,5 @@ if [ -n "${QB_SCREENSHOT_DIR:-}" ]; then
   th_drive a screenshot "$title" "$QB_SCREENSHOT_DIR/two-hosts-a.png" >/dev/null
 fi
 for host in a b; do th_drive "$host" kill "$title" >/dev/null; done
+for host in a b; do th_check "host $host's window answered throughout" th_watched "$host"; done
 th_summary

@@ -49,6 +49,7 @@ for host in a b; do
 done
 for host in a b; do
   th_drive "$host" --timeout 30000 wait-window "$title" >/dev/null
+  th_watch "$host" "$title"
 done
 registered() {  # registered NAME: the server logs the name's registration within 20 s
   for _ in $(seq 1 80); do
@@ -92,4 +93,5 @@ parties() { [ -z "$(th_drive "$1" items "$title" '#1024')" ]; }
 th_check "Alice's party list is empty" parties a
 th_check "Bob's party list is empty" parties b
 for host in a b; do th_drive "$host" kill "$title" >/dev/null; done
+for host in a b; do th_check "host $host's window answered throughout" th_watched "$host"; done
 th_summary
