@@ -77,12 +77,16 @@ Updater::Updater(std::string program_folder, UpdaterView& view, Clock& clock,
       protector_(protector) {}
 
 void Updater::Start() {
+    StartWithoutFetch();
+    GetIp();
+}
+
+void Updater::StartWithoutFetch() {
     const LocalTime now = clock_.Now();
     Log(Text(kStartedAtLead) + clock_.TimeText(now) + Text(kStartedOn) + clock_.DateText(now));
     Log(Text(kVersionText) + Text(kAboutText) + Text(kCrLf));
     Status(kReady);
     LoadConfiguration();
-    GetIp();
 }
 
 void Updater::LoadConfiguration() {

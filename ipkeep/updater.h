@@ -25,8 +25,9 @@ inline constexpr uint32_t kCheckIntervalMs = 600000;    // between two automatic
 // The window's five text boxes.
 enum class UpdaterBox { kHostName, kUserName, kPassword, kProvider, kWanAddress };
 
-// Threads: the window thread calls everything but the two timer entries, which the multimedia
-// timer's thread calls. Two locks keep them apart:
+// Threads: the window thread calls everything but the network operations (Get IP, Run, Force)
+// and the two timer entries, which the multimedia timer's thread calls, so that the window
+// answers while they wait on the network. Two locks keep them apart:
 //  - the state lock guards the boxes, mode, current WAN address, status text, data window text,
 //    debug flag and running flag. It is held only for moments, never across network waits, so
 //    SetBox and the check boxes never wait for a check;
@@ -46,6 +47,8 @@ class Updater {
     // Start-up after the window exists: the two first log lines, the ready status, the
     // configuration, and one Get IP.
     void Start();
+    // Start without its Get IP, for a caller that runs the fetch on another thread.
+    void StartWithoutFetch();
 
     // Unticks both boxes, reads the preferences (writing the default file when it is missing)
     // and loads the stored mode's account, ticking its box.

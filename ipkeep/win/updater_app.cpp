@@ -11,6 +11,8 @@ namespace {
 
 // The timers' resolution: a check or a reply round a few milliseconds late does not matter.
 constexpr UINT kTimerResolutionMs = 50;
+// A button's network operation starts on the timer's thread this soon.
+constexpr UINT kButtonDelayMs = 1;
 
 }  // namespace
 
@@ -20,14 +22,23 @@ UpdaterApp::UpdaterApp(HINSTANCE instance, const std::string& program_folder)
       // a button handled inside a pause would wait for the operation its own thread runs.
       core_(program_folder, *this, SystemClock(), UserSecretProtector()),
       reply_timer_([this] { core_.PollReply(); }),
-      check_timer_([this] { core_.CheckTimerExpired(); }) {}
+      check_timer_([this] { core_.CheckTimerExpired(); }),
+      get_ip_button_([this] { core_.GetIp(); }),
+      run_button_([this] { core_.Run(); }),
+      force_button_([this] { core_.Force(); }) {}
 
 int UpdaterApp::Run() {
     if (!window_.Create())
         return 1;
-    // The start-up Get IP holds the window until the fetch ends.
-    core_.Start();
+    // A missing account file's box comes first, on this thread; the start-up Get IP then runs
+    // as the button's does.
+    core_.StartWithoutFetch();
+    get_ip_button_.Start(kButtonDelayMs, kTimerResolutionMs);
     RunMessageLoop();
+    // An operation under way ends before the timers it may arm are stopped.
+    get_ip_button_.StopAndWait();
+    run_button_.StopAndWait();
+    force_button_.StopAndWait();
     reply_timer_.StopAndWait();
     check_timer_.StopAndWait();
     return 0;
@@ -77,13 +88,13 @@ void UpdaterApp::ArmCheckTimer(uint32_t ms) {
 void UpdaterApp::OnButton(UpdaterButton button) {
     switch (button) {
         case UpdaterButton::kRun:
-            core_.Run();
+            run_button_.Start(kButtonDelayMs, kTimerResolutionMs);
             break;
         case UpdaterButton::kForce:
-            core_.Force();
+            force_button_.Start(kButtonDelayMs, kTimerResolutionMs);
             break;
         case UpdaterButton::kGetIp:
-            core_.GetIp();
+            get_ip_button_.Start(kButtonDelayMs, kTimerResolutionMs);
             break;
         case UpdaterButton::kClear:
             core_.Clear();

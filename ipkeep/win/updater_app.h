@@ -1,5 +1,6 @@
 // The running updater: joins the window to the core, implements the core's view by posting each
-// change to the window's thread, and runs the core's timers on the multimedia timer's thread.
+// change to the window's thread, and runs the core's timers and network operations on the
+// multimedia timer's thread.
 #pragma once
 
 #include <windows.h>
@@ -48,4 +49,10 @@ class UpdaterApp final : public UpdaterView, private MainWindowEvents {
     // Declared last: they stop, waiting for an expiry under way, before the core goes.
     ThreadTimer reply_timer_;
     ThreadTimer check_timer_;
+    // The buttons' network operations, run on the timer's thread as the check timer's are, so
+    // that the window answers while they wait on the network. Pressed again while its
+    // operation waits to start, a button starts it once.
+    ThreadTimer get_ip_button_;
+    ThreadTimer run_button_;
+    ThreadTimer force_button_;
 };

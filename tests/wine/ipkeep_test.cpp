@@ -329,6 +329,28 @@ TEST_F(IpKeepTest, GetIpShowsTheFetchedAddress) {
     EXPECT_EQ(driver::CloseAndWait(window, kExitWaitMs), 0u);
 }
 
+// A fetch that waits seconds for its reply holds up nothing: the window answers throughout
+// (the driver's watchdog fails the test otherwise) and a button pressed meanwhile acts at once.
+TEST_F(IpKeepTest, TheWindowAnswersWhileAFetchWaitsForItsReply) {
+    FakeHttpReply slow = AddressPage();
+    slow.pause_ms = 4000;
+    FakeHttpServer slow_address(slow, kServerLifetimeMs);
+    WriteHosts(slow_address.port());
+    WriteFiles("DNS", "IP_KEEP_D1.cfg", "myhost", "127.0.0.1");
+    driver::Process updater;
+    // The box shows the stored address until the fetch ends.
+    HWND window = Start(updater, "198.51.100.7");
+    ASSERT_NE(window, nullptr);
+    // The start-up fetch waits for its reply; meanwhile Clear empties the data window at once.
+    EXPECT_TRUE(
+        driver::WaitUntil([&] { return slow_address.requests().size() == 1; }, kStartWaitMs));
+    EXPECT_TRUE(driver::Click(Box(window, kClearButtonId)));
+    EXPECT_TRUE(driver::WaitText(Box(window, kDataWindowId), "", 1000));
+    EXPECT_EQ(Text(window, kWanAddressBoxId), "198.51.100.7");
+    EXPECT_TRUE(driver::WaitText(Box(window, kWanAddressBoxId), kAddress, kUpdateWaitMs));
+    EXPECT_EQ(driver::CloseAndWait(window, kExitWaitMs), 0u);
+}
+
 TEST_F(IpKeepTest, StartWithoutTheAddressServiceLeavesTheBoxEmpty) {
     WriteHosts(ClosedPort());
     WriteFiles("DNS", "IP_KEEP_D1.cfg", "myhost", "127.0.0.1");

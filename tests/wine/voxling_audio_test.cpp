@@ -287,7 +287,10 @@ TEST(VoxlingAudioTest, TwoHarnessesHoldACallWithRealDevices) {
     HarnessRun bob(folder, "bob", "--sound Bob " + port + " accept",
                    "waitfor 2 20000\nsleep 4000\nstats\nwaitfor 13 20000\nquit\n");
     ASSERT_TRUE(bob.started);
-    Sleep(500);
+    // Ann dials once Bob's engine listens.
+    ASSERT_TRUE(WaitFor([&] { return bob.Output().find("listening on ") != std::string::npos; },
+                        20000))
+        << bob.Output();
     HarnessRun ann(folder, "ann", "--sound Ann 0 ask",
                    "dial 127.0.0.1:" + port + "\nwaitfor 6 20000\nsleep 4000\nstats\n" +
                        "sleep 2000\nhangup\nsleep 500\nquit\n");  // after Bob's stats
