@@ -1,6 +1,8 @@
 // The portable half of the socket wrapper: ownership, dotted addresses and look-up rules.
 #include "common/net.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace net {
@@ -108,6 +110,23 @@ TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block) 
                                : TcpSocket::ReceiveStatus::kFailed;
     }
     return r;
+}
+
+bool WaitBreathing(uint32_t timeout_ms, const Breathe& breathe,
+                   const std::function<bool(uint32_t ms)>& wait) {
+    if (!breathe) return wait(timeout_ms);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        const uint32_t slice =
+            left.count() <= 0
+                ? 0
+                : static_cast<uint32_t>(std::min<int64_t>(left.count(), kBreathSliceMs));
+        if (wait(slice)) return true;
+        if (slice == 0 || Clock::now() >= end) return false;
+        breathe();
+    }
 }
 
 }  // namespace detail

@@ -4,10 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace net {
+
+// Called between the slices of a long wait, so that the waiting thread goes on with other work:
+// on a window thread, its window's messages.
+using Breathe = std::function<void()>;
+// How long a wait with a Breathe runs without calling it.
+inline constexpr uint32_t kBreathSliceMs = 50;
 
 // What a zero-timeout select found on a socket.
 struct Readiness {
@@ -87,8 +94,10 @@ public:
     bool Open();
 
     // Connects to a dotted IPv4 address; false when refused or not done within `timeout_ms`.
-    // The socket stays blocking afterwards.
-    bool Connect(const std::string& address, uint16_t port, uint32_t timeout_ms);
+    // The socket stays blocking afterwards. With `breathe`, the wait runs in slices of
+    // kBreathSliceMs and calls it between them.
+    bool Connect(const std::string& address, uint16_t port, uint32_t timeout_ms,
+                 const Breathe& breathe = {});
 
     // Sends every byte, in as many calls as it takes.
     bool SendAll(std::string_view data);
@@ -208,6 +217,10 @@ std::string OwnHostName();
 void CloseSocket(intptr_t handle);
 // What a receive call that returned `n` means; `buffer` holds what it read.
 TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block);
+// Runs `wait(ms)` (true once the awaited event came) until it is true or `timeout_ms` have
+// passed: once for the whole time, or in slices of kBreathSliceMs with `breathe` between them.
+bool WaitBreathing(uint32_t timeout_ms, const Breathe& breathe,
+                   const std::function<bool(uint32_t ms)>& wait);
 }  // namespace detail
 
 }  // namespace net

@@ -132,14 +132,19 @@ bool TcpSocket::Open() {
     return true;
 }
 
-bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms) {
+bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms,
+                        const Breathe& breathe) {
     sockaddr_in a{};
     if (!IsOpen() || !MakeAddress(address, port, a)) return false;
     const int fd = Fd(handle_);
     if (!SetBlocking(fd, false)) return false;
     bool connected = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     if (!connected && errno == EINPROGRESS) {
-        const short events = PollEvents(fd, POLLOUT, static_cast<int>(timeout_ms));
+        short events = 0;
+        detail::WaitBreathing(timeout_ms, breathe, [&](uint32_t ms) {
+            events = PollEvents(fd, POLLOUT, static_cast<int>(ms));
+            return events != 0;
+        });
         int error = 0;
         socklen_t length = sizeof error;
         connected = (events & POLLOUT) != 0 &&

@@ -152,7 +152,8 @@ bool TcpSocket::Open() {
     return true;
 }
 
-bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms) {
+bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t timeout_ms,
+                        const Breathe& breathe) {
     sockaddr_in a{};
     if (!IsOpen() || !MakeAddress(address, port, a)) return false;
     const SOCKET s = Sock(handle_);
@@ -160,7 +161,11 @@ bool TcpSocket::Connect(const std::string& address, uint16_t port, uint32_t time
     bool connected = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
         // Winsock reports a finished connect as writable and a refused one as an exception.
-        const Readiness r = SelectOnce(s, false, true, timeout_ms);
+        Readiness r;
+        detail::WaitBreathing(timeout_ms, breathe, [&](uint32_t ms) {
+            r = SelectOnce(s, false, true, ms);
+            return r.writable || r.error;
+        });
         connected = r.writable && !r.error;
     }
     return SetBlocking(s, true) && connected;

@@ -15,14 +15,17 @@ uint64_t RealNowMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// Waits in short slices until the socket is readable or `deadline_ms` (real time) has passed.
-bool ReadableBefore(const net::TcpSocket& socket, uint64_t deadline_ms) {
+// Waits in short slices until the socket is readable or `deadline_ms` (real time) has passed,
+// breathing between the slices.
+bool ReadableBefore(const net::TcpSocket& socket, uint64_t deadline_ms,
+                    const net::Breathe& breathe) {
     for (;;) {
         const uint64_t now = RealNowMs();
         if (now >= deadline_ms) return socket.ReadableWithin(0);
         const uint64_t left = deadline_ms - now;
         const uint64_t slice = left < kWanWaitSliceMs ? left : kWanWaitSliceMs;
         if (socket.ReadableWithin(static_cast<uint32_t>(slice))) return true;
+        if (breathe) breathe();
     }
 }
 
@@ -40,8 +43,10 @@ WanFetchResult Exchange(const WanQuery& query, WanAddressClient& client, Clock& 
         return Fail(client, WanFetchOutcome::kSocketFailed, query.socket_failed_text);
     }
 
-    const std::string address = net::ResolveIPv4(query.service.host);
-    if (address.empty() || !socket.Connect(address, query.service.port, kWanConnectTimeoutMs)) {
+    const std::string address =
+        query.resolve ? query.resolve(query.service.host) : net::ResolveIPv4(query.service.host);
+    if (address.empty() ||
+        !socket.Connect(address, query.service.port, kWanConnectTimeoutMs, query.breathe)) {
         socket.Close();
         return Fail(client, WanFetchOutcome::kConnectFailed, kWanConnectFailedText);
     }
@@ -55,7 +60,7 @@ WanFetchResult Exchange(const WanQuery& query, WanAddressClient& client, Clock& 
 
     clock.SleepMs(kWanReplyPauseMs);
     const uint64_t t0 = RealNowMs();
-    if (!ReadableBefore(socket, t0 + kWanReplyWaitMs)) {
+    if (!ReadableBefore(socket, t0 + kWanReplyWaitMs, query.breathe)) {
         socket.ShutdownAndClose();
         return Fail(client, WanFetchOutcome::kNoData, kWanNoDataText);
     }
@@ -73,7 +78,7 @@ WanFetchResult Exchange(const WanQuery& query, WanAddressClient& client, Clock& 
         client.ChunkAddress(found);
         client.AppendLine(std::string(kWanAddressLine) + found);
         // A server that stalls mid-reply must not hold the caller for ever.
-        if (!socket.ReadableWithin(kWanReplyWaitMs)) break;
+        if (!ReadableBefore(socket, RealNowMs() + kWanReplyWaitMs, query.breathe)) break;
     }
     socket.ShutdownAndClose();
     return result;

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/clock.h"
+#include "common/net.h"
 #include "common/services.h"
 
 inline constexpr std::string_view kWanSocketFailedText = "Error - Could not create a TCP Socket";
@@ -35,11 +37,20 @@ struct WanQuery {
     HostPort service;
     uint32_t pause_before_send_ms = kWanRequestPauseMs;
     std::string_view socket_failed_text = kWanSocketFailedText;
+    // The service's name look-up; net::ResolveIPv4 when empty.
+    std::function<std::string(const std::string& host)> resolve;
+    // Called between the slices of the waits on the network (the connection, the reply), so that
+    // a query made on a window thread lets its window's messages through; none when empty.
+    net::Breathe breathe;
 };
 
 // The updater sends as soon as it is connected and words one failure its own way.
 inline WanQuery UpdaterWanQuery(HostPort service) {
-    return WanQuery{std::move(service), 0, kWanSocketFailedUpdaterText};
+    WanQuery query;
+    query.service = std::move(service);
+    query.pause_before_send_ms = 0;
+    query.socket_failed_text = kWanSocketFailedUpdaterText;
+    return query;
 }
 
 // Where FetchWanAddress reports to: the messenger's window state, or the updater's.

@@ -52,9 +52,13 @@ struct MessengerHooks {
     // Default net::ReverseLookup.
     std::function<std::string(const std::string& address)> reverse_lookup;
 
-    // Host-name look-ups of "Resolve FQ&DN" and of sends to host-name entries. Default
-    // SystemHostResolver().
+    // Host-name look-ups of "Resolve FQ&DN", of sends to host-name entries and of the address
+    // service. Default SystemHostResolver().
     HostResolver* resolver = nullptr;
+
+    // Called between the slices of the address check's waits on the network, so that the
+    // window's messages go on being handled. Default: nothing.
+    std::function<void()> breathe;
 
     // "Run &Options": the Run key of the registry, created when missing, else opened for reading
     // and writing; nothing when neither works. Default: nothing (no registry).

@@ -4,6 +4,7 @@
 
 #include "addressbook/address_entry.h"
 #include "common/line_split.h"
+#include "common/net.h"
 #include "common/text.h"
 #include "messenger/cipher.h"
 #include "messenger/core_helpers.h"
@@ -34,6 +35,11 @@ class Messenger::WanClient final : public WanAddressClient {
 WanFetchResult Messenger::FetchWanAddress() {
     WanQuery query;
     query.service = state_.services.Service(ServiceId::kCheckIp);
+    // A service named by its address needs no look-up; a name goes to the messenger's resolver.
+    query.resolve = [this](const std::string& host) {
+        return net::IsDottedIPv4(host) ? host : hooks_.resolver->ResolveIPv4(host);
+    };
+    query.breathe = hooks_.breathe;
     WanClient client(*this);
     return ::FetchWanAddress(query, client, clock_);
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 #include "common/program_folder.h"
 
 std::string OwnProgramFolder() {
@@ -16,17 +18,38 @@ std::string OwnProgramFolder() {
     return ProgramFolder(std::string("\"") + path + "\"");
 }
 
-void PumpMessages() {
+bool PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             // Leave the quit for the main loop to see.
             PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
+            return false;
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    return true;
+}
+
+void RunWhilePumping(const std::function<void()>& work) {
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!done) {
+        work();
+        return;
+    }
+    std::thread worker([&] {
+        work();
+        SetEvent(done);
+    });
+    // Once a quit is pending it would wake every wait at once: then only the work is awaited.
+    bool pumping = true;
+    while (pumping &&
+           MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        pumping = PumpMessages();
+    }
+    worker.join();
+    CloseHandle(done);
 }
 
 void PumpingSleep(unsigned ms) {

@@ -3,6 +3,7 @@
 
 #include <mmsystem.h>
 
+#include "common/net.h"
 #include "common/win/file_dialogs.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
@@ -21,10 +22,29 @@ constexpr UINT kAddressCheckResolutionMs = 50;
 // The longest sleep between two looks at the message queue while waiting.
 constexpr DWORD kWaitSliceMs = 40;
 
-// What the core reaches outside the window: the registry's Run key.
+// The system's name look-ups, made on a thread of their own while the window goes on handling
+// its messages: a slow resolver takes seconds to answer. A dotted address needs no look-up.
+class PumpingResolver final : public HostResolver {
+  public:
+    std::string ResolveIPv4(const std::string& host) override {
+        if (host.empty() || net::IsDottedIPv4(host))
+            return net::ResolveIPv4(host);
+        return CallWhilePumping([&] { return net::ResolveIPv4(host); });
+    }
+};
+
+// What the core reaches outside the window: the registry's Run key, and the look-ups and network
+// waits that must not hold up the window.
 MessengerHooks WindowsHooks() {
+    static PumpingResolver resolver;
     MessengerHooks hooks;
     hooks.open_run_key = OpenRunKey;
+    hooks.resolver = &resolver;
+    hooks.reverse_lookup = [](const std::string& address) {
+        return CallWhilePumping([&] { return net::ReverseLookup(address); });
+    };
+    hooks.local_address = [] { return CallWhilePumping([] { return net::LocalAddress(); }); };
+    hooks.breathe = [] { PumpMessages(); };
     return hooks;
 }
 

@@ -134,7 +134,9 @@ TEST_F(WanAddressTest, NothingListening) {
         SCOPED_TRACE(c.name);
         client = FakeWanClient();
         clock.sleeps.clear();
-        const WanFetchResult result = FetchWanAddress(WanQuery{c.service}, client, clock);
+        WanQuery query;
+        query.service = c.service;
+        const WanFetchResult result = FetchWanAddress(query, client, clock);
         EXPECT_EQ(result.outcome, WanFetchOutcome::kConnectFailed);
         EXPECT_FALSE(result.address);
         EXPECT_EQ(client.statuses, Lines{"Could not establish connection to CheckIP"});
@@ -154,6 +156,32 @@ TEST_F(WanAddressTest, ServerThatClosesAtOnceGivesNoLine) {
     EXPECT_EQ(client.lines, Lines{});
     EXPECT_EQ(client.statuses, Lines{});
     EXPECT_EQ(client.busy_changes, (std::vector<bool>{true, false}));
+}
+
+// The query's own look-up names the service's address, and a reply that takes its time is
+// waited for in slices with the query's breath between them, so that a window thread making the
+// query goes on handling its messages.
+TEST_F(WanAddressTest, TheQuerysLookUpAndBreathAreUsed) {
+    FakeHttpReply reply;
+    reply.chunks = {"HTTP/1.0 200 OK\r\n\r\n<body>IP Address: 203.0.113.5</body>"};
+    reply.pause_ms = 400;
+    FakeHttpServer server(reply);
+    WanQuery query;
+    query.service = HostPort{"address-service.example", server.port()};
+    std::vector<std::string> looked_up;
+    query.resolve = [&](const std::string& host) {
+        looked_up.push_back(host);
+        return std::string("127.0.0.1");
+    };
+    int breaths = 0;
+    query.breathe = [&] { ++breaths; };
+    const WanFetchResult result = FetchWanAddress(query, client, clock);
+    EXPECT_EQ(result.outcome, WanFetchOutcome::kReceived);
+    EXPECT_EQ(result.address, "203.0.113.5");
+    EXPECT_EQ(looked_up, Lines{"address-service.example"});
+    // The fake clock's pause of 500 ms takes no time: the 400 ms go by in slices of 50 ms.
+    EXPECT_GE(breaths, 3);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 // These two wait out the real 6-second limit once each.

@@ -1,6 +1,7 @@
 // The two Win32 helpers the updater's automatic checks rest on, under Wine: ThreadTimer runs its
 // work off the calling thread and can be stopped, restarted from its own work, and waited for;
-// PostedCalls brings calls from other threads to a window's thread in order.
+// PostedCalls brings calls from other threads to a window's thread in order. And the messenger's
+// look-ups: CallWhilePumping lets a window thread's messages through while a call blocks.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 
 #include "common/win/posted_calls.h"
 #include "common/win/thread_timer.h"
+#include "common/win/window_helpers.h"
 #include "tests/driver/driver.h"
 
 namespace {
@@ -123,6 +125,41 @@ TEST(IpKeepTimerTest, PostedCallsRunOnTheWindowThreadInOrder) {
         EXPECT_EQ(seen[i], i);
         EXPECT_EQ(threads[i], GetCurrentThreadId());
     }
+}
+
+// The call returns only once a call posted to the window has run: the window's messages are
+// handled while it blocks.
+TEST(IpKeepTimerTest, CallWhilePumpingHandlesTheWindowsMessagesMeanwhile) {
+    PostedCalls calls;
+    QueueWindow window(calls);
+    std::atomic<bool> handled{false};
+    const int result = CallWhilePumping([&] {
+        calls.Post([&] { handled = true; });
+        const DWORD deadline = GetTickCount() + kWaitMs;
+        while (!handled && GetTickCount() < deadline)
+            Sleep(1);
+        return handled ? 7 : 0;
+    });
+    EXPECT_EQ(result, 7);
+}
+
+// A quit met meanwhile stops the pumping but not the wait for the call, and stays in the queue
+// for the program's main loop.
+TEST(IpKeepTimerTest, CallWhilePumpingLeavesAQuitForTheMainLoop) {
+    PostedCalls calls;
+    QueueWindow window(calls);
+    calls.Post([] { PostQuitMessage(3); });
+    std::atomic<bool> finished{false};
+    const int result = CallWhilePumping([&] {
+        Sleep(10 * kShortMs);
+        finished = true;
+        return 5;
+    });
+    EXPECT_EQ(result, 5);
+    EXPECT_TRUE(finished);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
 }
 
 }  // namespace

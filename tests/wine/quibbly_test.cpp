@@ -57,6 +57,23 @@ TEST_F(QuibblyTest, StartsInAnEmptyFolderAndSavesItsFilesOnExit) {
     EXPECT_EQ(ReadFileBytes(folder_ / "QuibblyA.cfg"), "127.0.0.1      <localhost>\r\n");
 }
 
+// An address service that takes seconds to answer holds up nothing: the window answers while
+// the start-up check waits for the reply (the driver's watchdog fails the test otherwise).
+TEST_F(QuibblyTest, TheWindowAnswersWhileTheAddressServiceIsSlow) {
+    FakeHttpReply slow = AddressReply();
+    slow.pause_ms = 4000;
+    FakeHttpServer slow_server(slow, 300000);
+    ASSERT_TRUE(wine_support::WriteFileBytes(
+        folder_ / "QuibblyHosts.ini",
+        "[Hosts]\r\nCheckIP=127.0.0.1:" + std::to_string(slow_server.port()) + "\r\n"));
+    driver::Process messenger;
+    HWND window = Start(messenger, "60160 60161");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(slow_server.requests().size(), 1u);
+    EXPECT_NE(Chat(window).find("Your WAN IP is: 203.0.113.5"), std::string::npos) << Chat(window);
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+}
+
 TEST_F(QuibblyTest, SecondCopyIsRefused) {
     driver::Process first;
     HWND window = Start(first, "60100 60101");
