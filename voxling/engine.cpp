@@ -277,12 +277,19 @@ void Engine::CallThread() {
         case CallState::kWaitingRemote:
             Raise(Notification::kNoAnswer);
             break;
-        case CallState::kCallAccepted:
+        case CallState::kCallAccepted: {
             Raise(Notification::kCallConnected);
-            AddParty(peer.address, setup_.GetPeer().identity, true);
+            const std::string identity = setup_.GetPeer().identity;
+            const bool cannot_decode = setup_.cannot_decode;
+            // The set-up is over before the new party shows: a Hangup that sees two parties
+            // then always offers the choice between them. From here on the state may already
+            // belong to a call that came in meanwhile, so it is left alone.
+            setup_.SetState(CallState::kIdle);
+            AddParty(peer.address, identity, true);
             parties_.MarkActive(peer.address);
-            SendTo(peer.address, BuildAcceptAck(setup_.cannot_decode));
-            break;
+            SendTo(peer.address, BuildAcceptAck(cannot_decode));
+            return;
+        }
         case CallState::kCallRefused:
             Raise(Notification::kCallRefused);
             break;

@@ -589,7 +589,9 @@ TEST_F(VoxlingTest, HangupWithTwoPartiesLetsTheUserChoose) {
     }
     ASSERT_TRUE(driver::Click(Control(a.window, IDC_HANGUP), driver::Delivery::kPost));
     HWND dialog = driver::WaitMessageBox(a.process.pid(), kStartWaitMs, "Disconnect");
-    ASSERT_NE(dialog, nullptr);
+    const auto parties = driver::Items(Control(a.window, IDC_PARTIES));
+    ASSERT_NE(dialog, nullptr) << "the click on Hangup came to nothing; Alice's parties now: "
+                               << (parties ? std::to_string(parties->size()) : "unreadable");
     HWND list = Control(dialog, IDC_DISCONNECT_LIST);
     const std::string bob_line = "Bob (127.0.0.1:" + Port(b) + ")";
     const std::string carol_line = "Carol (127.0.0.1:" + Port(c) + ")";
