@@ -1,6 +1,7 @@
 // Small text rules shared by every program: padding, trimming, upper-casing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,9 @@ std::string UpperAscii(std::string_view text);
 
 // Compares two texts with a-z and A-Z taken as equal.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Bytes as lower-case hexadecimal digits, two a byte.
+std::string HexText(std::string_view bytes);
+// The bytes of a text of hexadecimal digits (either case); nothing for an odd length or another
+// character.
+std::optional<std::string> BytesOfHex(std::string_view hex);

@@ -52,6 +52,7 @@ enum class MenuCommand {
     kReloadAddressBook,  // "&Reload A.cfg"
     kBanUser,            // "&Ban User is Off"
     kSendToAll,          // "Send &To All"
+    kPrivateMessages,    // "&Private Messages"
     // "&Functions"
     kUpgrade,         // "&UpGrade"
     kHotKeys,         // "&HotKeys"

@@ -52,6 +52,7 @@ constexpr MenuItem kAddressFileMenu[] = {
     {"&FQDN Add", kAddHostEntry},      {"&Copy2Clip", kCopyEntry},
     {"&Save A.cfg", kSaveAddressBook}, {"&Reload A.cfg", kReloadAddressBook},
     {"&Ban User is Off", kBanUser},    {"Send &To All", kSendToAll},
+    {"&Private Messages", kPrivateMessages},
 };
 
 constexpr MenuItem kFunctionsMenu[] = {

@@ -98,6 +98,17 @@ void Messenger::StartupReadSettings(const std::string& program_folder,
         ApplyMissingSettings(state_.settings);
         view_.SetNameBoxText(state_.settings.user_name);
     }
+    // The private messages' files are read now; what they had to say waits for the chat.
+    Private();
+}
+
+PrivateMessages* Messenger::Private() {
+    if (!private_ && hooks_.protector && !state_.program_folder.empty()) {
+        private_ = std::make_unique<PrivateMessages>(state_.program_folder, *hooks_.protector,
+                                                     hooks_.utc_ms, hooks_.random_bytes);
+        private_load_lines_ = private_->Load();
+    }
+    return private_.get();
 }
 
 void Messenger::StartupSplash() {
@@ -172,6 +183,10 @@ void Messenger::StartupShowWindow() {
     AppendChatLine(Text(kProgramTitle) + Text(kVersionText) + Text(kStartedAtLead) +
                    clock_.TimeText(now) + Text(kCrLf));
     AppendChatLine(Text(kObtainingAddress));
+    // A private-messages file that could not be read, said once the chat is there.
+    for (const std::string& line : private_load_lines_)
+        AppendChatLine(line);
+    private_load_lines_.clear();
 }
 
 void Messenger::StartupFetchAddress() {

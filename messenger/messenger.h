@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addressbook/address_book_operations.h"
@@ -21,6 +23,7 @@
 #include "common/wan_address.h"
 #include "messenger/messenger_state.h"
 #include "messenger/messenger_view.h"
+#include "messenger/private_messages.h"
 #include "messenger/run_at_start.h"
 
 inline constexpr uint32_t kBeepFrequency = 400;  // Hz, the error beep
@@ -63,7 +66,34 @@ struct MessengerHooks {
     // "Run &Options": the Run key of the registry, created when missing, else opened for reading
     // and writing; nothing when neither works. Default: nothing (no registry).
     std::function<std::unique_ptr<RunAtStartKey>()> open_run_key;
+
+    // Where the secret key of private messages is kept protected for the user. None: private
+    // messages are not offered (nothing private is sent, and private datagrams cannot be read).
+    SecretProtector* protector = nullptr;
+    // The time for private messages' counters (milliseconds since 1970) and their random bytes;
+    // defaults: the system's.
+    std::function<uint64_t()> utc_ms;
+    std::function<std::optional<std::string>(size_t)> random_bytes;
 };
+
+// What the "Private Messages" dialog shows of the picked address-book entry.
+struct PrivateContactView {
+    std::string name_field;  // "<Bob>"
+    std::string address;     // empty when the entry names no reachable address
+    PrivateState state = PrivateState::kNotPrivate;
+    std::string safety_number;  // once both keys are known
+    bool key_change = false;    // a new key waits for acceptance
+    // The buttons that make sense now.
+    bool can_offer = false;
+    bool can_accept = false;
+    bool can_stop = false;
+};
+
+// The dialog's lines: name, address, state, and the safety number once there is one.
+struct PrivateDialogTexts {
+    std::string name, address, state, safety_number;
+};
+PrivateDialogTexts PrivateDialogTextsOf(const PrivateContactView& view);
 
 // What the end of start-up tells the front end.
 enum class StartupOutcome {
@@ -346,6 +376,15 @@ class Messenger {
     // and its three files in "QB_BACKUPS" and the book's copy "QUIBBLYA.BU".
     void BackupAll();
 
+    // ---- Private messages (private.cpp). ----
+
+    // The contact of the address picker's entry, as the dialog shows it.
+    PrivateContactView PrivateContactOfPicker();
+    // The dialog's buttons, on the picked entry.
+    void OfferPrivate();
+    void AcceptPrivate();
+    void StopPrivate();
+
     // ---- For the front end's wiring. ----
 
     // The current title: `NormalTitle`, or the multi-instance title with the active ports.
@@ -381,8 +420,38 @@ class Messenger {
     void KeepChatWithinLimit(size_t incoming);
 
     // Receiving.
+    // How an echo answers: as a message is answered (privately to a private contact), or with
+    // the plain visible text of an offer.
+    enum class EchoMode {
+        kAnswer,       // a plain message's payload as received (enciphered when encryption is on)
+        kAnswerClear,  // a private message's payload, opened
+        kPlain,        // an offer's visible text: always plain
+    };
     void SendEcho(const std::string& address, const std::string& name_field,
-                  const std::string& payload, int32_t sender_key);
+                  const std::string& payload, int32_t sender_key,
+                  EchoMode mode = EchoMode::kAnswer);
+    // A datagram with a private part arrived on `ListenSocket1` (messages) or `ListenSocket2`.
+    void ReceivePrivateMessage(const ReceivedDatagram& datagram,
+                               const private_wire::PrivatePart& part);
+    void ReceivePrivateEcho(const ReceivedDatagram& datagram,
+                            const private_wire::PrivatePart& part);
+    // The lines and datagrams of a private-messages step: lines stamped into the chat,
+    // datagrams to `address`:P1.
+    void ApplyPrivateOutcome(const PrivateMessages::Outcome& outcome, const std::string& address);
+    // " [not private]" for a plain datagram from a private contact's address, else empty.
+    std::string NotPrivateMark(const std::string& address) const;
+    // The private messages, made and read on first use; none without a secret protector.
+    PrivateMessages* Private();
+    // One of the dialog's buttons on the picked entry: `step` gets the contact's address and name
+    // field, our header and our name field.
+    using PrivateStep = std::function<PrivateMessages::Outcome(
+        PrivateMessages&, const std::string& address, const std::string& name_field,
+        const std::string& header, const std::string& own_name_field)>;
+    void OnPickedContact(const PrivateStep& step);
+    // The picked entry's address and name field.
+    std::pair<std::string, std::string> PickedContact();
+    // Sends a whole datagram through a connected socket when it is writable: the byte count.
+    static int SendWhenWritable(net::UdpSocket& socket, const std::string& datagram);
     void EchoNotSent(const std::string& address, const std::string& name_field);
     // The sender's entry in the address book and on the user buttons.
     void RecordSender(const std::string& address, const std::string& name_field);
@@ -393,10 +462,11 @@ class Messenger {
     void SendText(const std::string& destination);
     // Connects `SendSocket1` to destination:P1; false when that fails.
     bool ConnectMessageSocket(const std::string& destination);
-    // Builds the message of `text` from the current name and address, enciphered when
-    // encryption is on, stamps the send time and sends it when the socket is writable: the byte
-    // count, 0 when it was not writable, -1 on an error.
-    int SendMessageDatagram(const std::string& text);
+    // Builds the message of `text` from the current name and address (sealed for a private
+    // contact at `destination`, else enciphered when encryption is on), stamps the send time and
+    // sends it when the socket is writable: the byte count, 0 when it was not writable, -1 on an
+    // error.
+    int SendMessageDatagram(const std::string& text, const std::string& destination);
     // The local echo's and the chat's "time + space" prefix while time stamps are on.
     std::string StampPrefix();
 
@@ -412,6 +482,10 @@ class Messenger {
     MessengerHooks hooks_;
     PortPair default_ports_;
     std::unique_ptr<AddressBookOperations> book_operations_;
+    // Private messages; none without a secret protector.
+    std::unique_ptr<PrivateMessages> private_;
+    // What loading its files had to say, shown once the chat window is there.
+    std::vector<std::string> private_load_lines_;
     std::vector<std::string> port_arguments_;
     bool splash_shown_ = false;
     bool address_check_due_ = false;

@@ -42,6 +42,10 @@ bool Messenger::ReceiveMessage(const ReceivedDatagram& datagram) {
         view_.ShowStatus(Text(kBanActivated));
         return true;
     }
+    if (const auto part = private_wire::FindPrivatePart(datagram.bytes)) {
+        ReceivePrivateMessage(datagram, *part);
+        return false;
+    }
     const int32_t key = AddressKey(sender.claimed);
     if (!state_.conversation.cloak)
         SendEcho(sender.address, sender.name_field, parsed.payload, key);
@@ -59,7 +63,7 @@ bool Messenger::ReceiveMessage(const ReceivedDatagram& datagram) {
     const std::string text = state_.settings.time_stamps == 1
                                  ? TimeNow() + " " + payload
                                  : (payload.empty() ? payload : payload.substr(1));
-    AppendChatLine(text + sender.Mark());
+    AppendChatLine(text + sender.Mark() + NotPrivateMark(sender.address));
     Announce(kMessageSound);
     return false;
 }
@@ -69,7 +73,7 @@ void Messenger::EchoNotSent(const std::string& address, const std::string& name_
 }
 
 void Messenger::SendEcho(const std::string& address, const std::string& name_field,
-                         const std::string& payload, int32_t sender_key) {
+                         const std::string& payload, int32_t sender_key, EchoMode mode) {
     if (state_.own_address.empty() || (!state_.LanMode() && IsPrivateAddress(address))) {
         EchoNotSent(address, name_field);
         return;
@@ -78,7 +82,7 @@ void Messenger::SendEcho(const std::string& address, const std::string& name_fie
     EchoContext context;
     context.received_payload = payload;
     context.deciphered_payload = payload;
-    if (state_.Encryption())
+    if (mode == EchoMode::kAnswer && state_.Encryption())
         Scramble(context.deciphered_payload, sender_key);
     context.away = state_.settings.away_now == 1;
     context.away_text = state_.away.text;
@@ -86,8 +90,22 @@ void Messenger::SendEcho(const std::string& address, const std::string& name_fie
     context.buttons = state_.user_buttons.Entries();
     context.own_name = own_name;
     EchoPayload echo = ChooseEchoPayload(context);
-    if (echo.encipher && state_.Encryption())
-        Scramble(echo.payload, state_.own_key);
+    const std::string header = BuildHeader(state_.own_address, own_name);
+    std::string datagram;
+    if (mode != EchoMode::kPlain && private_ && private_->IsPrivate(address)) {
+        // To a private contact every echo goes sealed, never in the clear.
+        const std::optional<std::string> sealed = private_->Seal(
+            private_wire::Kind::kEcho, address, header, BracketName(own_name), echo.payload);
+        if (!sealed) {
+            EchoNotSent(address, name_field);
+            return;
+        }
+        datagram = *sealed;
+    } else {
+        if (mode == EchoMode::kAnswer && echo.encipher && state_.Encryption())
+            Scramble(echo.payload, state_.own_key);
+        datagram = AssembleDatagram(header, echo.payload);
+    }
 
     net::UdpSocket& socket = state_.sockets.send_socket2;
     const int32_t port = state_.RemotePorts().p2;
@@ -95,10 +113,7 @@ void Messenger::SendEcho(const std::string& address, const std::string& name_fie
         EchoNotSent(address, name_field);
         return;
     }
-    const std::string datagram =
-        AssembleDatagram(BuildHeader(state_.own_address, own_name), echo.payload);
-    const net::Readiness ready = socket.Poll();
-    const int sent = ready.writable || ready.error ? socket.Send(datagram) : 0;
+    const int sent = SendWhenWritable(socket, datagram);
     if (sent > 0) {
         view_.ShowStatus(Text(kEchoSentLead) + name_field + Text(kEchoAddressJoin) + address);
     } else {
@@ -107,6 +122,10 @@ void Messenger::SendEcho(const std::string& address, const std::string& name_fie
 }
 
 void Messenger::ReceiveEcho(const ReceivedDatagram& datagram) {
+    if (const auto part = private_wire::FindPrivatePart(datagram.bytes)) {
+        ReceivePrivateEcho(datagram, *part);
+        return;
+    }
     double rtt = static_cast<double>(clock_.NowMs()) - state_.conversation.echo_sent_ms;
     // On a local network the poll pass's own 50 ms wait would make up most of the time shown.
     if (state_.LanMode())
@@ -130,7 +149,7 @@ void Messenger::ReceiveEcho(const ReceivedDatagram& datagram) {
         hooks_.record_conversation(Text(kEchoLineStampedLead) + line);
     AppendChatLine((state_.settings.time_stamps == 1 ? TimeNow() + Text(kEchoLineStampedLead) + line
                                                      : Text(kEchoLineLead) + line) +
-                   sender.Mark());
+                   sender.Mark() + NotPrivateMark(sender.address));
     Announce(kEchoSound);
 }
 

@@ -96,7 +96,7 @@ void Messenger::SendText(const std::string& destination) {
         view_.SetSendWindowText(text);
     state_.conversation.last_sent = text;
 
-    if (SendMessageDatagram(text) < 0) {
+    if (SendMessageDatagram(text, destination) < 0) {
         StatusBeep(Text(kSendFailed));
         return;
     }
@@ -115,18 +115,26 @@ bool Messenger::ConnectMessageSocket(const std::string& destination) {
            state_.sockets.send_socket1.Connect(destination, static_cast<uint16_t>(port));
 }
 
-int Messenger::SendMessageDatagram(const std::string& text) {
+int Messenger::SendMessageDatagram(const std::string& text, const std::string& destination) {
     const std::string name = view_.NameBoxText();
     std::string payload = MessagePayload(name, text);
-    if (state_.Encryption())
-        Scramble(payload, state_.own_key);
-    state_.outgoing_datagram = AssembleDatagram(BuildHeader(state_.own_address, name), payload);
+    const std::string header = BuildHeader(state_.own_address, name);
+    if (private_ && private_->IsPrivate(destination)) {
+        // To a private contact the message goes sealed; the legacy cipher does not apply.
+        const std::optional<std::string> sealed = private_->Seal(
+            private_wire::Kind::kMessage, destination, header, BracketName(name), payload);
+        if (!sealed)
+            return -1;
+        state_.outgoing_datagram = *sealed;
+    } else {
+        if (state_.Encryption())
+            Scramble(payload, state_.own_key);
+        state_.outgoing_datagram = AssembleDatagram(header, payload);
+    }
     state_.conversation.echo_sent_ms = static_cast<double>(clock_.NowMs());
 
-    net::UdpSocket& socket = state_.sockets.send_socket1;
-    const net::Readiness ready = socket.Poll();
     // A socket that is not writable sends nothing and reports nothing: no echo will come.
-    const int sent = ready.writable || ready.error ? socket.Send(state_.outgoing_datagram) : 0;
+    const int sent = SendWhenWritable(state_.sockets.send_socket1, state_.outgoing_datagram);
     state_.outgoing_datagram.clear();
     return sent;
 }
@@ -169,7 +177,7 @@ void Messenger::BroadcastOne(const std::string& destination) {
     // The header pads the own address; unlike a send, a broadcast leaves it as it is held.
     const std::string text = view_.SendWindowText();
     state_.conversation.last_sent = text;
-    SendMessageDatagram(text);
+    SendMessageDatagram(text, destination);
 }
 
 void Messenger::RecoverSent() {

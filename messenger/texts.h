@@ -462,4 +462,24 @@ inline constexpr std::string_view kStopRunQuestion = "Stop Run on Win Start?";
 inline constexpr std::string_view kRunsOnStart = "Quibbly will Run on Windows Start";
 inline constexpr std::string_view kNotRunOnStart = "Quibbly will not Run on Windows Start";
 
+// Private messages (the chat lines of the contacts themselves are private_messages.cpp's).
+inline constexpr std::string_view kPrivateMark = " [private]";
+inline constexpr std::string_view kNotPrivateMark = " [not private]";
+inline constexpr std::string_view kPrivateMessagesFailed =
+    "Private messages need a key of this copy, and none could be made or kept";
+// The "Private Messages" dialog's lines.
+inline constexpr std::string_view kPrivateNameLead = "Name: ";
+inline constexpr std::string_view kPrivateAddressLead = "Address: ";
+inline constexpr std::string_view kPrivateNoAddress = "none (pick an entry with an address)";
+inline constexpr std::string_view kPrivateStateLead = "State: ";
+inline constexpr std::string_view kPrivateStateNone = "not private";
+inline constexpr std::string_view kPrivateStateOffered =
+    "offered (we sent our key, and hold none of theirs)";
+inline constexpr std::string_view kPrivateStateOfferedToUs =
+    "offered to us (we hold their key, and have not accepted it)";
+inline constexpr std::string_view kPrivateStatePrivate = "private";
+inline constexpr std::string_view kPrivateStateNewKey =
+    "private; they offer a new key: compare the safety number before you accept it";
+inline constexpr std::string_view kSafetyNumberLead = "Safety number: ";
+
 }  // namespace quibbly

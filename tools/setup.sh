@@ -18,7 +18,8 @@ fi
 for p in cmake ninja-build pkg-config g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 \
          fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
          pulseaudio-utils sox libssl-dev libsodium-dev openssl ccache redis-server \
-         libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db; do
+         libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db libgcrypt20-dev \
+         libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev tcpdump; do
   have "$p" || need+=("$p")
 done
 if [ "${1:-}" = fuzz ]; then

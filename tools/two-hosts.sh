@@ -9,6 +9,8 @@
 #   th_watched a       wait for that watch to end (the program ended) and print what it saw;
 #                      false when the program's window stalled
 #   th_down          end everything (also on exit)
+#   th_messenger_folder HOST NAME OTHER_HOST OTHER_NAME   quibbly.exe in the host's folder with the
+#                    sample settings (splash off, NAME as the user) and the other host in its book
 #   th_check NAME COMMAND...   one line per check;  th_summary   the counts, false on a failure
 # Host folders: $TH_DIR/a and $TH_DIR/b (Unix paths); the address servers' ports are written to
 # QuibblyHosts.ini in each folder.
@@ -101,6 +103,14 @@ th_down() {
   done
   rm -rf "$TH_DIR"
   return 0
+}
+
+th_messenger_folder() {
+  local host=$1 name=$2 other=$3 other_name=$4
+  cp "$QB_BUILD_DIR/bin/quibbly.exe" "$TH_DIR/$host/"
+  printf '%s\r\n' 554 749 289 731 299 731 694 438 471 438 55 90 System 13892862 "$name" \
+    1 1 2 1 1 1 -16 700 0 1 1 780000 54538 54539 2 2 0 1 0 128 1 0 0 >"$TH_DIR/$host/QuibblyD4.cfg"
+  printf '%-15s%-15s\r\n' "${TH_ADDRESS[$other]}" "<$other_name>" >"$TH_DIR/$host/QuibblyA.cfg"
 }
 
 th_checks=0 th_failures=0

@@ -2,6 +2,16 @@
    it too, so the C++ part is hidden from the resource compiler. */
 #pragma once
 
+/* The "Private Messages" dialog (quibbly.rc) and its controls. */
+#define QB_PRIVATE_DIALOG 400
+#define QB_PRIVATE_NAME 401
+#define QB_PRIVATE_ADDRESS 402
+#define QB_PRIVATE_STATE 403
+#define QB_PRIVATE_SAFETY 404
+#define QB_PRIVATE_OFFER 405
+#define QB_PRIVATE_ACCEPT 406
+#define QB_PRIVATE_STOP 407
+
 #ifndef RC_INVOKED
 
 #include <windows.h>

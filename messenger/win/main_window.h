@@ -34,6 +34,7 @@ class MainWindow final : public Wnd {
     // Builds the hidden main window with `title`, every control, the menus, the context menu and
     // the hidden side windows and splash. False when a window could not be created.
     bool Create(const std::string& title);
+    HINSTANCE instance() const { return instance_; }
 
     // Display routines. Names follow the core's view of the window.
     void ShowStatus(const std::string& text);

@@ -4,11 +4,13 @@
 #include <mmsystem.h>
 
 #include "common/net.h"
+#include "common/secret_protector.h"
 #include "common/win/file_dialogs.h"
 #include "common/win/start_program.h"
 #include "common/win/window_helpers.h"
 #include "messenger/texts.h"
 #include "messenger/win/ids.h"
+#include "messenger/win/private_dialog.h"
 #include "messenger/win/run_key_win.h"
 
 using namespace quibbly;
@@ -45,6 +47,7 @@ MessengerHooks WindowsHooks() {
     };
     hooks.local_address = [] { return CallWhilePumping([] { return net::LocalAddress(); }); };
     hooks.breathe = [] { PumpMessages(); };
+    hooks.protector = &UserSecretProtector();
     return hooks;
 }
 
@@ -241,6 +244,9 @@ void MessengerApp::OnMenu(MenuCommand command) {
             break;
         case MenuCommand::kSendToAll:
             core_.SendToAll();
+            break;
+        case MenuCommand::kPrivateMessages:
+            ShowPrivateMessagesDialog(window_.instance(), window_.hwnd(), core_);
             break;
         case MenuCommand::kCloak:
             core_.ToggleCloak();

@@ -21,17 +21,7 @@ std::string Enciphered(std::string text) {
 
 class ConversationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ann.Monitor();
-        bob.Monitor();
-        ann.state.remote_ports = bob.state.ports;
-        bob.state.remote_ports = ann.state.ports;
-        for (MessengerHarness* h : {&ann, &bob}) {
-            h->state.settings.time_stamps = 2;
-            h->state.address_book.Assign({"127.0.0.1      <Bob>"});
-            h->state.address_book.SelectFirst();
-        }
-    }
+    void SetUp() override { PairOnLoopback(ann, bob, "127.0.0.1      <Bob>"); }
 
     // Ann sends `text`; Bob's poll pass takes it in, Ann's takes the echo `rtt_ms` later.
     void Exchange(const std::string& text, uint64_t rtt_ms = 0) {

@@ -37,7 +37,7 @@ TEST(MenusTest, MenuBarHasEveryCreationCaptionInOrder) {
           "Ti&me Stamp is Off", "&Encrypt is Off", "&Minimize to Tray Off"}},
         {"&IPFile",
          {"&Delete IP", "&Add IP", "&FQDN Add", "&Copy2Clip", "&Save A.cfg", "&Reload A.cfg",
-          "&Ban User is Off", "Send &To All"}},
+          "&Ban User is Off", "Send &To All", "&Private Messages"}},
         {"&Functions",
          {"&UpGrade", "&HotKeys", "&Cloak is Off", "&Away is OFF", "Away &Message", "&Recover Send",
           "Run &Options", "&Save Changes", "Multi &Instances"}},

@@ -62,4 +62,18 @@ TEST(TextTest, EqualsIgnoringCase) {
     EXPECT_FALSE(EqualsIgnoringCase("\xE9", "\xC9"));
 }
 
+TEST(TextTest, HexTextAndBack) {
+    const std::string bytes(
+        "\x00\x7f\x80\xff"
+        "A",
+        5);
+    EXPECT_EQ(HexText(bytes), "007f80ff41");
+    EXPECT_EQ(BytesOfHex("007f80ff41"), bytes);
+    EXPECT_EQ(BytesOfHex("007F80FF41"), bytes);
+    EXPECT_EQ(BytesOfHex(""), "");
+    EXPECT_EQ(BytesOfHex("0"), std::nullopt);
+    EXPECT_EQ(BytesOfHex("0g"), std::nullopt);
+    EXPECT_EQ(BytesOfHex("0 "), std::nullopt);
+}
+
 }  // namespace

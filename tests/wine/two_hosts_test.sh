@@ -15,12 +15,7 @@ title="Quibbly v6.04 - Serverless Popup Messenger 2012"
 th_up || exit 1
 declare -A name=([a]=Ann [b]=Bob) other=([a]=b [b]=a)
 for host in a b; do
-  cp "$QB_BUILD_DIR/bin/quibbly.exe" "$TH_DIR/$host/"
-  # The sample settings with the splash off and the host's user name.
-  printf '%s\r\n' 554 749 289 731 299 731 694 438 471 438 55 90 System 13892862 "${name[$host]}" \
-    1 1 2 1 1 1 -16 700 0 1 1 780000 54538 54539 2 2 0 1 0 128 1 0 0 >"$TH_DIR/$host/QuibblyD4.cfg"
-  printf '%-15s%-15s\r\n' "${TH_ADDRESS[${other[$host]}]}" "<${name[${other[$host]}]}>" \
-    >"$TH_DIR/$host/QuibblyA.cfg"
+  th_messenger_folder "$host" "${name[$host]}" "${other[$host]}" "${name[${other[$host]}]}"
   (cd "$TH_DIR/$host" && th_wine "$host" ./quibbly.exe >/dev/null 2>&1 &)
 done
 for host in a b; do

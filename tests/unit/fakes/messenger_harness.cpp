@@ -62,6 +62,7 @@ MessengerHarness::MessengerHarness(std::string own_address, std::string name) {
     hooks.local_address = [] { return std::string("192.168.1.20"); };
     hooks.reverse_lookup = [](const std::string&) { return std::string(); };
     hooks.resolver = &resolver;
+    hooks.protector = &protector;
     core = std::make_unique<Messenger>(state, view, clock, std::move(hooks));
 }
 
@@ -75,6 +76,18 @@ void MessengerHarness::Monitor() {
 void MessengerHarness::PollWhenReadable(const net::UdpSocket& socket) {
     ASSERT_TRUE(WaitReadable(socket));
     core->PollCycle();
+}
+
+void PairOnLoopback(MessengerHarness& one, MessengerHarness& other, const std::string& entry) {
+    one.Monitor();
+    other.Monitor();
+    one.state.remote_ports = other.state.ports;
+    other.state.remote_ports = one.state.ports;
+    for (MessengerHarness* h : {&one, &other}) {
+        h->state.settings.time_stamps = 2;
+        h->state.address_book.Assign({entry});
+        h->state.address_book.SelectFirst();
+    }
 }
 
 LoopbackPeer::LoopbackPeer() {

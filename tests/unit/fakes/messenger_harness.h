@@ -12,6 +12,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_host_resolver.h"
 #include "fakes/fake_messenger_view.h"
+#include "fakes/fake_secret_protector.h"
 #include "fakes/temp_folder.h"
 #include "messenger/messenger.h"
 
@@ -38,10 +39,15 @@ struct MessengerHarness {
     FakeClock clock;
     FakeMessengerView view;  // its pauses do not move the clock: RTTs stay exact
     FakeHostResolver resolver;
+    FakeSecretProtector protector;  // keeps the private messages' key
     MessengerState state;
     std::vector<std::string> recorded;  // lines given to the conversation recorder
     std::unique_ptr<Messenger> core;
 };
+
+// Two cores monitoring on loopback, each sending to the other's ports, time stamps off, and
+// `entry` picked in both address books.
+void PairOnLoopback(MessengerHarness& one, MessengerHarness& other, const std::string& entry);
 
 // Another copy as seen from the network: it listens for messages and echoes on two
 // system-picked loopback ports and sends from a socket of its own.
