@@ -217,6 +217,12 @@ std::string OwnHostName();
 void CloseSocket(intptr_t handle);
 // What a receive call that returned `n` means; `buffer` holds what it read.
 TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block);
+// One send of a UDP datagram, `send_once` (its result, -1 on an error), tried again while the
+// system refuses it with "would block": under Wine a non-blocking UDP send now and then fails
+// so although the socket reports itself writable, and the datagram is then not sent at all. Each
+// retry waits for writability; after kWouldBlockRetryMs the refusal stands.
+inline constexpr uint32_t kWouldBlockRetryMs = 250;
+int SendOutWouldBlock(intptr_t handle, const std::function<int()>& send_once);
 // Runs `wait(ms)` (true once the awaited event came) until it is true or `timeout_ms` have
 // passed: once for the whole time, or in slices of kBreathSliceMs with `breathe` between them.
 bool WaitBreathing(uint32_t timeout_ms, const Breathe& breathe,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "common/net.h"
@@ -110,8 +111,10 @@ Readiness UdpSocket::WaitReadable(uint32_t timeout_ms) const {
 
 int UdpSocket::Send(std::string_view data) {
     if (!IsOpen()) return -1;
-    const ssize_t n = send(Fd(handle_), data.data(), data.size(), MSG_NOSIGNAL);
-    return n < 0 ? -1 : static_cast<int>(n);
+    return detail::SendOutWouldBlock(handle_, [&] {
+        const ssize_t n = send(Fd(handle_), data.data(), data.size(), MSG_NOSIGNAL);
+        return n < 0 ? -1 : static_cast<int>(n);
+    });
 }
 
 std::string UdpSocket::Receive(size_t max_bytes) {
@@ -274,6 +277,16 @@ TcpSocket TcpListener::Accept(uint32_t timeout_ms) {
 bool NetStartup() { return true; }
 
 namespace detail {
+
+int SendOutWouldBlock(intptr_t handle, const std::function<int()>& send_once) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kWouldBlockRetryMs);
+    for (;;) {
+        const int n = send_once();
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || Clock::now() >= end) return n;
+        PollEvents(static_cast<int>(handle), POLLOUT, static_cast<int>(kBreathSliceMs / 5));
+    }
+}
 
 void CloseSocket(intptr_t handle) { close(Fd(handle)); }
 

@@ -64,6 +64,26 @@ Readiness SelectOnce(SOCKET s, bool for_reading, bool for_writing, uint32_t wait
 
 Readiness SelectNow(SOCKET s, bool with_writable) { return SelectOnce(s, true, with_writable, 0); }
 
+}  // namespace
+
+namespace detail {
+
+int SendOutWouldBlock(intptr_t handle, const std::function<int()>& send_once) {
+    const DWORD end = GetTickCount() + kWouldBlockRetryMs;
+    for (;;) {
+        const int n = send_once();
+        if (n >= 0 || WSAGetLastError() != WSAEWOULDBLOCK ||
+            static_cast<int32_t>(GetTickCount() - end) >= 0) {
+            return n;
+        }
+        SelectOnce(static_cast<SOCKET>(handle), false, true, kBreathSliceMs / 5);
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
 uint16_t PortOf(SOCKET s) {
     sockaddr_in a{};
     int length = sizeof a;
@@ -123,8 +143,10 @@ Readiness UdpSocket::WaitReadable(uint32_t timeout_ms) const {
 
 int UdpSocket::Send(std::string_view data) {
     if (!IsOpen()) return -1;
-    const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
-    return n == SOCKET_ERROR ? -1 : n;
+    return detail::SendOutWouldBlock(handle_, [&] {
+        const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
+        return n == SOCKET_ERROR ? -1 : n;
+    });
 }
 
 std::string UdpSocket::Receive(size_t max_bytes) {

@@ -14,7 +14,9 @@ int SendDatagramTo(net::UdpSocket& socket, const std::string& address, uint16_t 
     to.sin_port = htons(port);
     if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1)
         return -1;
-    const ssize_t n = sendto(static_cast<int>(socket.HandleNumber()), data.data(), data.size(), 0,
-                             reinterpret_cast<sockaddr*>(&to), sizeof to);
-    return n < 0 ? -1 : static_cast<int>(n);
+    return net::detail::SendOutWouldBlock(socket.HandleNumber(), [&] {
+        const ssize_t n = sendto(static_cast<int>(socket.HandleNumber()), data.data(),
+                                 data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        return n < 0 ? -1 : static_cast<int>(n);
+    });
 }

@@ -11,8 +11,10 @@ int SendDatagramTo(net::UdpSocket& socket, const std::string& address, uint16_t 
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     to.sin_addr.s_addr = inet_addr(address.c_str());
-    const int n =
-        sendto(static_cast<SOCKET>(socket.HandleNumber()), data.data(),
-               static_cast<int>(data.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    return n == SOCKET_ERROR ? -1 : n;
+    return net::detail::SendOutWouldBlock(socket.HandleNumber(), [&] {
+        const int n =
+            sendto(static_cast<SOCKET>(socket.HandleNumber()), data.data(),
+                   static_cast<int>(data.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        return n == SOCKET_ERROR ? -1 : n;
+    });
 }

@@ -75,10 +75,8 @@ struct RawPeer {
     void Send(const Side& to, const std::string& datagram) {
         SendDatagramTo(socket, "127.0.0.1", to.engine->Port(), datagram);
     }
-    // The next datagram other than a KeepAlive, waiting at most `timeout_ms`. Long by default:
-    // under Wine with other suites beside it the engine's threads have answered more than 3 s
-    // late, and only a failure spends the wait.
-    std::optional<std::string> Receive(int timeout_ms = 10000) {
+    // The next datagram other than a KeepAlive, waiting at most `timeout_ms`.
+    std::optional<std::string> Receive(int timeout_ms = 3000) {
         for (int waited = 0; waited < timeout_ms; waited += 5) {
             // Keep-alives come on their own schedule; no test here waits for one.
             if (auto d = ReceiveDatagram(socket, kDatagramSize); d && d->bytes != BuildKeepAlive())
