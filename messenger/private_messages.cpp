@@ -146,7 +146,7 @@ std::string WritePrivateContacts(const PrivateContactsFile& file) {
 }
 
 std::optional<PrivateContactsFile> ReadPrivateContacts(std::string_view text) {
-    if (text.empty() || text.substr(text.size() - 2) != "\r\n")
+    if (!text.ends_with("\r\n"))
         return std::nullopt;
     const std::vector<std::string> lines = SplitCrLfLines(text);
     if (lines.size() < 2 || lines[0] != kContactsFileMagic || !lines[1].starts_with(kCounterLead) ||

@@ -79,6 +79,34 @@ TEST_F(PrivateConversationTest, APrivateMessageAndItsPrivateEcho) {
     EXPECT_EQ(bob.view.chat_inserts.back(), "<Ann> again [private]\r\n");
 }
 
+// The replies an echo carries (here the version) go sealed too, and the cloak and the ban act on
+// private messages as on plain ones.
+TEST_F(PrivateConversationTest, RepliesCloakAndBanHoldForPrivateMessages) {
+    MakePrivate();
+    ann.view.send_text = "/VERSION";
+    ann.core->SendFromPicker();
+    bob.PollWhenReadable(bob.state.sockets.listen_socket1);
+    ann.PollWhenReadable(ann.state.sockets.listen_socket2);
+    EXPECT_EQ(ann.view.chat_inserts,
+              Lines{"Echo from <Bob> :  Remote Quibbly Version is v6.04\r\n [private]\r\n"});
+
+    bob.state.conversation.cloak = true;
+    ann.view.send_text = "unanswered";
+    ann.core->SendFromPicker();
+    bob.PollWhenReadable(bob.state.sockets.listen_socket1);
+    EXPECT_EQ(bob.view.chat_inserts.back(), "<Ann> unanswered [private]\r\n");
+    EXPECT_FALSE(WaitReadable(ann.state.sockets.listen_socket2));
+
+    bob.state.conversation.banned_address = "127.0.0.1";
+    const size_t shown = bob.view.chat_inserts.size();
+    ann.view.send_text = "banned";
+    ann.core->SendFromPicker();
+    bob.PollWhenReadable(bob.state.sockets.listen_socket1);
+    EXPECT_EQ(bob.view.chat_inserts.size(), shown);
+    EXPECT_TRUE(bob.view.StatusText().ends_with("Alert! Ban User activated"))
+        << bob.view.StatusText();
+}
+
 TEST_F(PrivateConversationTest, APlainMessageFromAPrivateContactIsMarked) {
     MakePrivate();
     LoopbackPeer stranger;

@@ -321,6 +321,7 @@ TEST(PrivateContactsFileTest, DamagedTextsAreRefused) {
         std::string text;
     } cases[] = {
         {"empty", ""},
+        {"one byte", "Q"},
         {"another magic", "QBPC2\r\nC 0\r\n"},
         {"no counter line", "QBPC1\r\n"},
         {"counter not a number", "QBPC1\r\nC x\r\n"},
