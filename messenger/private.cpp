@@ -61,9 +61,7 @@ PrivateContactView Messenger::PrivateContactOfPicker() {
             view.name_field = contact->name_field;
     }
     view.safety_number = messages->SafetyNumberAt(address);
-    view.can_offer = view.state == PrivateState::kNotPrivate ||
-                     view.state == PrivateState::kOffered ||
-                     view.state == PrivateState::kOfferedToUs;
+    view.can_offer = view.state != PrivateState::kPrivate;
     view.can_accept = view.state == PrivateState::kOfferedToUs || view.key_change;
     view.can_stop = view.state != PrivateState::kNotPrivate;
     return view;

@@ -340,8 +340,10 @@ PrivateMessages::Outcome PrivateMessages::Offer(std::string_view address,
                                                 std::string_view header,
                                                 std::string_view own_name_field) {
     Outcome outcome;
+    if (!net::IsDottedIPv4(address))
+        return outcome;
     const KeyPair* keys = OwnKeys();
-    if (!keys || !net::IsDottedIPv4(address)) {
+    if (!keys) {
         outcome.failed = true;
         return outcome;
     }
@@ -366,8 +368,11 @@ PrivateMessages::Outcome PrivateMessages::Accept(std::string_view address, std::
                                                  std::string_view own_name_field) {
     Outcome outcome;
     PrivateContact* contact = FindAddress(address);
+    // Nothing to accept: the dialog offers the button only when there is.
+    if (!contact || (contact->public_key.empty() && contact->pending_key.empty()))
+        return outcome;
     const KeyPair* keys = OwnKeys();
-    if (!contact || !keys || (contact->public_key.empty() && contact->pending_key.empty())) {
+    if (!keys) {
         outcome.failed = true;
         return outcome;
     }
@@ -388,10 +393,8 @@ PrivateMessages::Outcome PrivateMessages::Stop(std::string_view address, std::st
                                                std::string_view own_name_field) {
     Outcome outcome;
     PrivateContact* contact = FindAddress(address);
-    if (!contact) {
-        outcome.failed = true;
+    if (!contact)
         return outcome;
-    }
     if (auto stop = Seal(Kind::kStop, address, header, own_name_field, ""))
         outcome.datagrams.push_back(std::move(*stop));
     contacts_.erase(contacts_.begin() + (contact - contacts_.data()));

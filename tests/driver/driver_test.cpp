@@ -527,7 +527,6 @@ TEST_F(DriverTest, TheWatchdogReportsAStallWithItsStep) {
     EXPECT_TRUE(driver::WaitStatusText(status_, 0, "cmd 205 0", 5000)) << Status();
     // Answered again once the handler is done.
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::GetText(window_).has_value(); }, 10000));
-    EXPECT_TRUE(driver::WaitUntil([&] { return driver::GetText(window_).has_value(); }, 10000));
     Sleep(2 * driver::kWatchPeriodMs);
     const driver::WatchReport report = process_.EndWatch();
     EXPECT_NE(report.program.find("driver_target.exe (pid "), std::string::npos) << report.program;

@@ -32,6 +32,10 @@ class PrivateConversationTest : public ::testing::Test {
         EXPECT_EQ(offered.state, PrivateState::kOfferedToUs);
         EXPECT_TRUE(offered.can_accept);
         EXPECT_EQ(offered.name_field, "<Ann>");
+        EXPECT_EQ(PrivateDialogTextsOf(offered).state,
+                  "State: offered to us (we hold their key, and have not accepted it)");
+        EXPECT_EQ(PrivateDialogTextsOf(ann.core->PrivateContactOfPicker()).state,
+                  "State: offered (we sent our key, and hold none of theirs)");
         bob.core->AcceptPrivate();
         ASSERT_FALSE(bob.view.chat_inserts.empty());
         const std::string bob_line = bob.view.chat_inserts.back();
@@ -47,6 +51,13 @@ class PrivateConversationTest : public ::testing::Test {
         EXPECT_EQ(bob_sees.state, PrivateState::kPrivate);
         ASSERT_EQ(ann_sees.safety_number.size(), 35u);
         EXPECT_EQ(ann_sees.safety_number, bob_sees.safety_number);
+        const PrivateDialogTexts texts = PrivateDialogTextsOf(ann_sees);
+        EXPECT_EQ(texts.name, "Name: <Bob>");
+        EXPECT_EQ(texts.address, "Address: 127.0.0.1");
+        EXPECT_EQ(texts.state, "State: private");
+        EXPECT_EQ(texts.safety_number, "Safety number: " + ann_sees.safety_number);
+        EXPECT_FALSE(ann_sees.can_offer || ann_sees.can_accept);
+        EXPECT_TRUE(ann_sees.can_stop);
         const std::string now_private =
             " are private now. Safety number: " + ann_sees.safety_number;
         EXPECT_EQ(bob_line, "*** Messages with <Ann> at 127.0.0.1" + now_private + "\r\n");
