@@ -93,6 +93,10 @@ public:
 
     // The next bytes, at most `max_bytes`; empty at the end of the file; nothing on a failure.
     std::optional<std::string> Next(size_t max_bytes);
+
+    // The next bytes into `buffer`: how many, `capacity` unless the file ended first (0 at its
+    // end); nothing on a failure.
+    std::optional<size_t> ReadInto(char* buffer, size_t capacity);
 };
 
 // Writes a new file piece by piece.

@@ -137,18 +137,24 @@ bool Reader::Open(const std::string& path) {
 }
 
 std::optional<std::string> Reader::Next(size_t max_bytes) {
-    if (!IsOpen()) return std::nullopt;
     std::string data(max_bytes, '\0');
+    const std::optional<size_t> got = ReadInto(data.data(), data.size());
+    if (!got) return std::nullopt;
+    data.resize(*got);
+    return data;
+}
+
+std::optional<size_t> Reader::ReadInto(char* buffer, size_t capacity) {
+    if (!IsOpen()) return std::nullopt;
     size_t got = 0;
-    while (got < max_bytes) {
-        const ssize_t n = read(static_cast<int>(handle_), data.data() + got, max_bytes - got);
+    while (got < capacity) {
+        const ssize_t n = read(static_cast<int>(handle_), buffer + got, capacity - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
-    data.resize(got);
-    return data;
+    return got;
 }
 
 bool Writer::CreateNew(const std::string& path) {

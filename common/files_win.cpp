@@ -25,7 +25,7 @@ private:
     HANDLE h_;
 };
 
-bool WriteAll(HANDLE h, const std::string& data) {
+bool WriteAll(HANDLE h, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
         DWORD wrote = 0;
@@ -151,18 +151,24 @@ bool Reader::Open(const std::string& path) {
 }
 
 std::optional<std::string> Reader::Next(size_t max_bytes) {
-    if (!IsOpen()) return std::nullopt;
     std::string data(max_bytes, '\0');
+    const std::optional<size_t> got = ReadInto(data.data(), data.size());
+    if (!got) return std::nullopt;
+    data.resize(*got);
+    return data;
+}
+
+std::optional<size_t> Reader::ReadInto(char* buffer, size_t capacity) {
+    if (!IsOpen()) return std::nullopt;
     size_t got = 0;
-    while (got < max_bytes) {
+    while (got < capacity) {
         DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(max_bytes - got, 1 << 20));
-        if (!ReadFile(AsHandle(handle_), data.data() + got, want, &n, nullptr)) return std::nullopt;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(capacity - got, 1 << 20));
+        if (!ReadFile(AsHandle(handle_), buffer + got, want, &n, nullptr)) return std::nullopt;
         if (n == 0) break;
         got += n;
     }
-    data.resize(got);
-    return data;
+    return got;
 }
 
 bool Writer::CreateNew(const std::string& path) {
@@ -174,7 +180,7 @@ bool Writer::CreateNew(const std::string& path) {
 
 bool Writer::Write(std::string_view data) {
     if (!IsOpen()) return false;
-    return WriteAll(AsHandle(handle_), std::string(data));
+    return WriteAll(AsHandle(handle_), data);
 }
 
 }  // namespace files

@@ -90,6 +90,17 @@ std::string ResolveIPv4(const std::string& host) {
     return detail::LookupFirstIPv4(host);
 }
 
+TcpSocket::Received TcpSocket::ReceiveSome(size_t max_bytes) {
+    Received r;
+    if (max_bytes == 0) return r;
+    std::string buffer(max_bytes, '\0');
+    size_t got = 0;
+    r.status = ReceiveInto(buffer.data(), buffer.size(), &got);
+    buffer.resize(got);
+    r.data = std::move(buffer);
+    return r;
+}
+
 std::string ReverseLookup(const std::string& address) {
     if (!IsDottedIPv4(address)) return {};
     return detail::LookupNameOf(address);
@@ -97,19 +108,10 @@ std::string ReverseLookup(const std::string& address) {
 
 namespace detail {
 
-TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block) {
-    TcpSocket::Received r;
-    if (n > 0) {
-        r.status = TcpSocket::ReceiveStatus::kData;
-        buffer.resize(static_cast<size_t>(n));
-        r.data = std::move(buffer);
-    } else if (n == 0) {
-        r.status = TcpSocket::ReceiveStatus::kClosed;
-    } else {
-        r.status = would_block ? TcpSocket::ReceiveStatus::kWouldBlock
-                               : TcpSocket::ReceiveStatus::kFailed;
-    }
-    return r;
+TcpSocket::ReceiveStatus ReceiveStatusOf(int64_t n, bool would_block) {
+    if (n > 0) return TcpSocket::ReceiveStatus::kData;
+    if (n == 0) return TcpSocket::ReceiveStatus::kClosed;
+    return would_block ? TcpSocket::ReceiveStatus::kWouldBlock : TcpSocket::ReceiveStatus::kFailed;
 }
 
 bool WaitBreathing(uint32_t timeout_ms, const Breathe& breathe,

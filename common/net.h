@@ -131,6 +131,11 @@ public:
     // bytes); a failed connection attempt as an error. A closed socket is reported as nothing.
     Readiness Poll() const;
 
+    // Waits at most `timeout_ms` until the socket is readable (or, `for_writing`, writable) or
+    // has failed; what was found then, the other direction not asked. A closed socket is
+    // reported as nothing at once.
+    Readiness Wait(bool for_writing, uint32_t timeout_ms) const;
+
     // One send call: the bytes the socket accepted (perhaps fewer than offered), 0 when it
     // would block, -1 on an error or when the socket is closed.
     int64_t SendSome(std::string_view data);
@@ -147,6 +152,10 @@ public:
         std::string data;
     };
     Received ReceiveSome(size_t max_bytes);
+
+    // One receive call into `buffer`: `*got` is the number of bytes placed there (1 to
+    // `capacity` with kData, else 0).
+    ReceiveStatus ReceiveInto(char* buffer, size_t capacity, size_t* got);
 
 private:
     friend class TcpListener;
@@ -215,8 +224,8 @@ std::string LookupFirstIPv4(const std::string& host);
 std::string LookupNameOf(const std::string& dotted);
 std::string OwnHostName();
 void CloseSocket(intptr_t handle);
-// What a receive call that returned `n` means; `buffer` holds what it read.
-TcpSocket::Received ReceivedOf(std::string buffer, int64_t n, bool would_block);
+// What a receive call that returned `n` means.
+TcpSocket::ReceiveStatus ReceiveStatusOf(int64_t n, bool would_block);
 // One send of a UDP datagram, `send_once` (its result, -1 on an error), tried again while the
 // system refuses it with "would block": under Wine a non-blocking UDP send now and then fails
 // so although the socket reports itself writable, and the datagram is then not sent at all. Each

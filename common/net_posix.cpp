@@ -208,6 +208,17 @@ Readiness TcpSocket::Poll() const {
     return r;
 }
 
+Readiness TcpSocket::Wait(bool for_writing, uint32_t timeout_ms) const {
+    Readiness r;
+    if (!IsOpen()) return r;
+    const short wanted = for_writing ? POLLOUT : POLLIN;
+    const short events = PollEvents(Fd(handle_), wanted, static_cast<int>(timeout_ms));
+    r.error = (events & (POLLERR | POLLNVAL)) != 0;
+    r.readable = !for_writing && (events & (POLLIN | POLLHUP)) != 0;
+    r.writable = for_writing && (events & POLLOUT) != 0;
+    return r;
+}
+
 int64_t TcpSocket::SendSome(std::string_view data) {
     if (!IsOpen()) return -1;
     ssize_t n;
@@ -218,15 +229,15 @@ int64_t TcpSocket::SendSome(std::string_view data) {
     return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
 }
 
-TcpSocket::Received TcpSocket::ReceiveSome(size_t max_bytes) {
-    if (!IsOpen() || max_bytes == 0) return {};
-    std::string buffer(max_bytes, '\0');
+TcpSocket::ReceiveStatus TcpSocket::ReceiveInto(char* buffer, size_t capacity, size_t* got) {
+    *got = 0;
+    if (!IsOpen() || capacity == 0) return ReceiveStatus::kFailed;
     ssize_t n;
     do {
-        n = recv(Fd(handle_), buffer.data(), buffer.size(), 0);
+        n = recv(Fd(handle_), buffer, capacity, 0);
     } while (n < 0 && errno == EINTR);
-    return detail::ReceivedOf(std::move(buffer), n,
-                              n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    if (n > 0) *got = static_cast<size_t>(n);
+    return detail::ReceiveStatusOf(n, n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
 }
 
 bool TcpListener::Listen(uint16_t port, int backlog, bool loopback_only) {

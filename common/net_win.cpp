@@ -1,6 +1,7 @@
 // Sockets with Windows Sockets 1.1 (wsock32).
 #include <winsock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -237,6 +238,11 @@ Readiness TcpSocket::Poll() const {
     return SelectNow(Sock(handle_), true);
 }
 
+Readiness TcpSocket::Wait(bool for_writing, uint32_t timeout_ms) const {
+    if (!IsOpen()) return {};
+    return SelectOnce(Sock(handle_), !for_writing, for_writing, timeout_ms);
+}
+
 int64_t TcpSocket::SendSome(std::string_view data) {
     if (!IsOpen()) return -1;
     const int n = send(Sock(handle_), data.data(), static_cast<int>(data.size()), 0);
@@ -244,12 +250,13 @@ int64_t TcpSocket::SendSome(std::string_view data) {
     return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
 }
 
-TcpSocket::Received TcpSocket::ReceiveSome(size_t max_bytes) {
-    if (!IsOpen() || max_bytes == 0) return {};
-    std::string buffer(max_bytes, '\0');
-    const int n = recv(Sock(handle_), buffer.data(), static_cast<int>(buffer.size()), 0);
-    return detail::ReceivedOf(std::move(buffer), n,
-                              n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK);
+TcpSocket::ReceiveStatus TcpSocket::ReceiveInto(char* buffer, size_t capacity, size_t* got) {
+    *got = 0;
+    if (!IsOpen() || capacity == 0) return ReceiveStatus::kFailed;
+    const int want = static_cast<int>(std::min<size_t>(capacity, 1u << 30));
+    const int n = recv(Sock(handle_), buffer, want, 0);
+    if (n > 0) *got = static_cast<size_t>(n);
+    return detail::ReceiveStatusOf(n, n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK);
 }
 
 bool TcpListener::Listen(uint16_t port, int backlog, bool loopback_only) {

@@ -23,6 +23,12 @@ SendfileTool::SendfileTool(SendfileView& view, Clock& clock, HostResolver& resol
       engine_(reports_, clock, resolver, setup_.transfer),
       last_browse_folder_(setup_.program_folder) {}
 
+SendfileTool::~SendfileTool() {
+    engine_.CancelUpload();
+    if (upload_.joinable())
+        upload_.join();
+}
+
 void SendfileTool::Start(const std::vector<std::string>& arguments) {
     Apply(ToolEvent::kStartUp);
     const std::string& folder = setup_.default_receive_folder;
@@ -72,51 +78,55 @@ void SendfileTool::Recv() {
 }
 
 void SendfileTool::Send() {
-    Upload(std::nullopt);
-    if (upload_depth_ == 0)
-        SendWaitingFiles();
+    Apply(ToolEvent::kUploadStarts);
+    reports_.Log(std::string(kBeforeDialogText));
+    DeliverReports();
+    // The chosen file goes after the files waiting now and before those dropped meanwhile.
+    const size_t waiting_before = waiting_files_.size();
+    choosing_ = true;
+    const std::optional<std::string> file = view_.ChooseFileToSend(last_browse_folder_);
+    choosing_ = false;
+    if (file) {
+        const size_t slash = file->rfind(files::kPathSeparator);
+        if (slash != std::string::npos)
+            last_browse_folder_ = file->substr(0, slash);
+        waiting_files_.insert(waiting_files_.begin() + static_cast<std::ptrdiff_t>(waiting_before),
+                              *file);
+    } else {
+        reports_.Status(std::string(kOperationCancelledText));
+        reports_.Log(std::string(kNothingSelectedText));
+        // An upload running or waiting keeps the controls greyed.
+        if (!IsSending())
+            Apply(ToolEvent::kUploadEnds);
+        DeliverReports();
+    }
+    StartNextUpload();
 }
 
 void SendfileTool::DropFiles(const std::vector<std::string>& paths) {
     waiting_files_.insert(waiting_files_.end(), paths.begin(), paths.end());
-    // A drop during an upload waits for it: the outermost upload sends what has piled up.
-    if (upload_depth_ == 0)
-        SendWaitingFiles();
+    StartNextUpload();
 }
 
-void SendfileTool::SendWaitingFiles() {
-    while (!waiting_files_.empty()) {
-        std::string file = std::move(waiting_files_.front());
-        waiting_files_.pop_front();
-        Upload(std::move(file));
-    }
+void SendfileTool::StartNextUpload() {
+    if (upload_.joinable() || waiting_files_.empty() || choosing_)
+        return;
+    std::string file = std::move(waiting_files_.front());
+    waiting_files_.pop_front();
+    if (NextControlStates(states_, ToolEvent::kUploadStarts) != states_)
+        Apply(ToolEvent::kUploadStarts);
+    upload_ = std::thread([this, file = std::move(file), entry = book_.CurrentText()] {
+        engine_.SendOneFile(file, entry);
+        calls_.Post([this] { UploadEnded(); });
+    });
 }
 
-void SendfileTool::Upload(std::optional<std::string> file) {
-    ++upload_depth_;
-    Apply(ToolEvent::kUploadStarts);
-    if (!file) {
-        reports_.Log(std::string(kBeforeDialogText));
-        DeliverReports();
-        file = view_.ChooseFileToSend(last_browse_folder_);
-        if (file) {
-            const size_t slash = file->rfind(files::kPathSeparator);
-            if (slash != std::string::npos)
-                last_browse_folder_ = file->substr(0, slash);
-        } else {
-            reports_.Status(std::string(kOperationCancelledText));
-        }
-    }
-    if (!file) {
-        reports_.Log(std::string(kNothingSelectedText));
-    } else {
-        engine_.SendOneFile(*file, book_.CurrentText());
-        DeliverReports();
-        view_.FocusWindow();
-    }
-    Apply(ToolEvent::kUploadEnds);
+void SendfileTool::UploadEnded() {
+    upload_.join();
     DeliverReports();
-    --upload_depth_;
+    view_.FocusWindow();
+    Apply(ToolEvent::kUploadEnds);
+    StartNextUpload();
 }
 
 void SendfileTool::ChooseReceiveFolder() {
@@ -129,6 +139,7 @@ void SendfileTool::ChooseReceiveFolder() {
 }
 
 void SendfileTool::Abort() {
+    waiting_files_.clear();
     engine_.AbortTransfers();
     Apply(ToolEvent::kAbort);
     DeliverReports();
@@ -143,6 +154,7 @@ void SendfileTool::FolderBoxChanged(const std::string& text) {
 }
 
 void SendfileTool::Close() {
+    waiting_files_.clear();
     engine_.AbortTransfers();
     DeliverReports();
 }

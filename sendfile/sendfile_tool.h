@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "addressbook/address_book.h"
@@ -31,6 +32,8 @@ class SendfileTool final : private TransferSink {
   public:
     // Every method runs on the window thread. `clock` is the engine's (see TransferEngine).
     SendfileTool(SendfileView& view, Clock& clock, HostResolver& resolver, ToolSetup setup);
+    // Stops an upload in progress and waits for its thread; nothing is reported any more.
+    ~SendfileTool();
     SendfileTool(const SendfileTool&) = delete;
     SendfileTool& operator=(const SendfileTool&) = delete;
 
@@ -38,13 +41,16 @@ class SendfileTool final : private TransferSink {
     // receiving when the first argument is "/run".
     void Start(const std::vector<std::string>& arguments);
 
-    // The buttons.
+    // The buttons. An upload runs on a thread of its own: Send and a drop return at once, and
+    // the upload's reports and its end reach the window through DeliverReports.
     void Recv();
     void Send();
     void ChooseReceiveFolder();  // dPath
+    // Also forgets the dropped files that wait for their turn.
     void Abort();
 
-    // Files dropped onto the window, sent one after the other in this order.
+    // Files dropped onto the window, sent one after the other in this order, after an upload
+    // in progress.
     void DropFiles(const std::vector<std::string>& paths);
 
     // The user picked entry `index` of the address list.
@@ -59,6 +65,8 @@ class SendfileTool final : private TransferSink {
     void DeliverReports();
 
     bool IsReceiving() const { return engine_.IsReceiving(); }
+    // An upload runs, or a file waits for its turn; DeliverReports ends it when it is done.
+    bool IsSending() const { return upload_.joinable() || !waiting_files_.empty(); }
     const ControlStates& control_states() const { return states_; }
     std::string SelectedEntry() const { return book_.CurrentText(); }
     // For tests that run the receiver without its thread (TransferOptions::own_thread off).
@@ -73,8 +81,8 @@ class SendfileTool final : private TransferSink {
 
     void Apply(ToolEvent event);
     void FillAddressList();
-    void Upload(std::optional<std::string> file);
-    void SendWaitingFiles();
+    void StartNextUpload();
+    void UploadEnded();
 
     SendfileView& view_;
     Clock& clock_;
@@ -85,6 +93,7 @@ class SendfileTool final : private TransferSink {
     AddressBook book_;
     ControlStates states_;
     std::string last_browse_folder_;
-    std::deque<std::string> waiting_files_;  // dropped, not sent yet
-    int upload_depth_ = 0;                   // uploads running, nested in each other's pauses
+    std::deque<std::string> waiting_files_;  // chosen or dropped, not sent yet
+    std::thread upload_;                     // the upload in progress; joined once it has ended
+    bool choosing_ = false;                  // Send's dialog is open: no upload starts
 };

@@ -19,6 +19,13 @@ inline constexpr uint32_t kSendPauseMs = 50;        // before every send attempt
 inline constexpr uint32_t kReceivePauseMs = 20;     // before every receive attempt of the data
 inline constexpr int kDataTimeoutSeconds = 9;       // longest silence the receiver accepts
 
+// Unpaced transfers read the file, send and receive in pieces of this size, waiting for the
+// connection at most kWaitSliceMs at a time so that an abort or a stop is seen at once, and
+// show their figures at most every kReportIntervalMs (and once more at the end).
+inline constexpr size_t kPieceSize = 256 * 1024;
+inline constexpr uint32_t kWaitSliceMs = 100;
+inline constexpr uint32_t kReportIntervalMs = 100;
+
 // The receiver's thread looks at its stop flag this often while it waits for the next poll.
 inline constexpr uint32_t kStopCheckMs = 50;
 // Names tried for the file a download streams into before it gets its own name.

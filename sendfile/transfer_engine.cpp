@@ -17,7 +17,7 @@ TransferEngine::~TransferEngine() {
     CloseListener();
     if (thread_.joinable())
         thread_.join();
-    upload_connection_.Close();
+    CancelUpload();
 }
 
 void TransferEngine::SetReceiveFolder(const std::string& folder) {
@@ -65,9 +65,17 @@ void TransferEngine::StopReceiving() {
     sink_.Status(std::string(kFtpReadyText));
 }
 
+void TransferEngine::CancelUpload() {
+    std::lock_guard lock(upload_mutex_);
+    ++cancels_;
+    // A running upload closes its connection itself once it has seen the change.
+    if (!upload_running_)
+        upload_connection_.Close();
+}
+
 void TransferEngine::AbortTransfers() {
     CloseListener();
-    upload_connection_.Close();
+    CancelUpload();
     sink_.Log(std::string(kAbortRequestText));
     sink_.Status(std::string(kFtpReadyText));
     sink_.ShowRate("");
@@ -123,6 +131,10 @@ void TransferEngine::PollLoop() {
             return;
         PollReceiver();
     }
+}
+
+std::unique_ptr<TransferLink> TransferEngine::LinkOf(net::TcpSocket& socket) const {
+    return options_.link ? options_.link(socket) : SocketLink(socket);
 }
 
 bool TransferEngine::Pause(uint32_t ms) {

@@ -1,9 +1,11 @@
 // `TransferEngine`: both roles of the file transfer protocol. Receiving runs on a thread of the
-// engine's own; sending runs on the caller's thread.
+// engine's own; sending runs on the caller's thread, which should not be a window's: an upload
+// takes as long as its file does.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "common/clock.h"
 #include "common/net.h"
 #include "sendfile/transfer_constants.h"
+#include "sendfile/transfer_link.h"
 #include "sendfile/transfer_sink.h"
 
 struct TransferOptions {
@@ -20,6 +23,12 @@ struct TransferOptions {
     // Look for senders on a thread of the engine's own every kAcceptPollMs. Without it the
     // caller runs PollReceiver itself (tests, with a fake clock).
     bool own_thread = true;
+    // Move data at the old fixed pace (8 KB per send after a 50 ms pause, at most 16 KB per
+    // receive after a 20 ms pause) and show every piece: the peer that older copies are, for
+    // tests. The wire is the same either way.
+    bool paced = false;
+    // Stands in for the network in tests; empty: the sockets themselves.
+    TransferLinkMaker link;
 };
 
 class TransferEngine {
@@ -54,13 +63,17 @@ class TransferEngine {
     void ReceiveOneFile(net::TcpSocket connection, const std::string& folder);
 
     // Sends a file to the destination of an address book entry; true when every byte went out.
-    // Runs on the caller's thread; AbortTransfers may be called from inside its pauses (a
-    // window clock lets messages through there) and makes it fail at its next check.
+    // Runs on the caller's thread, one upload at a time. AbortTransfers and CancelUpload, from
+    // any other thread, make it fail within kWaitSliceMs or so (a connection being checked,
+    // within kConnectWaitMs).
     bool SendOneFile(const std::string& path, const std::string& entry);
 
-    // Stops receiving and closes the last upload's connection; a download in progress runs on.
-    // Called on the thread that sends.
+    // Stops receiving and closes the last upload's connection, or makes the upload in progress
+    // fail and close it; a download in progress runs on. Any thread.
     void AbortTransfers();
+
+    // The upload part of AbortTransfers, without its reports.
+    void CancelUpload();
 
     bool IsReceiving() const;
     // The port the listening socket is bound to; 0 when receiving is off.
@@ -71,12 +84,16 @@ class TransferEngine {
     bool KeepPolling();
     void CloseListener();
     bool Pause(uint32_t ms);
+    std::unique_ptr<TransferLink> LinkOf(net::TcpSocket& socket) const;
     void ReceiveInto(net::TcpSocket& connection, const std::string& folder);
     void LostConnection();
-    bool Interrupted(uint64_t upload) const;
-    bool Deliver(uint64_t upload, std::string_view data, int64_t* count, int64_t start_second);
+    void ShowDownloadProgress(int64_t count, int64_t start_second);
+    bool Interrupted(uint64_t cancels) const;
+    // How far an upload's data went: `count` bytes taken, shown as `shown` allows.
+    struct Progress;
+    bool Deliver(TransferLink& link, uint64_t cancels, std::string_view data, Progress* progress);
     void ShowUploadProgress(int64_t count, int64_t start_second);
-    bool SendFile(uint64_t upload, const std::string& path, const std::string& entry);
+    bool SendFile(uint64_t cancels, const std::string& path, const std::string& entry);
 
     TransferSink& sink_;
     Clock& clock_;
@@ -92,7 +109,10 @@ class TransferEngine {
     std::thread thread_;
     std::atomic<bool> shutting_down_{false};
 
-    // The sending thread's alone.
+    // The last upload's connection: the sending thread's alone while an upload runs, else
+    // touched under the lock.
+    std::mutex upload_mutex_;
     net::TcpSocket upload_connection_;
-    uint64_t upload_id_ = 0;
+    bool upload_running_ = false;
+    std::atomic<uint64_t> cancels_{0};  // how often uploads were cancelled; a change stops one
 };

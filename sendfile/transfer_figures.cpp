@@ -2,6 +2,7 @@
 #include "sendfile/transfer_figures.h"
 
 #include <cmath>
+#include <utility>
 
 #include "sendfile/transfer_constants.h"
 
@@ -46,4 +47,19 @@ int64_t SendRate(int64_t count, int64_t elapsed_seconds) {
 
 int64_t SecondsLeft(uint64_t silence_ms) {
     return Round(static_cast<double>(kDataTimeoutSeconds) - Seconds(silence_ms));
+}
+
+bool ReportPacer::Changed(uint64_t now_ms) {
+    if (every_ || !shown_any_ || now_ms - shown_at_ms_ >= kReportIntervalMs) {
+        shown_any_ = true;
+        shown_at_ms_ = now_ms;
+        pending_ = false;
+        return true;
+    }
+    pending_ = true;
+    return false;
+}
+
+bool ReportPacer::TakePending() {
+    return std::exchange(pending_, false);
 }

@@ -21,3 +21,23 @@ int64_t SendRate(int64_t count, int64_t elapsed_seconds);
 
 // The seconds the receiver still waits after `silence_ms` without data.
 int64_t SecondsLeft(uint64_t silence_ms);
+
+// When a transfer's figures reach the window: the first change at once, later ones at most
+// every kReportIntervalMs, and the last one always (TakePending at the end). With `every`, each
+// change is shown.
+class ReportPacer {
+  public:
+    explicit ReportPacer(bool every) : every_(every) {}
+
+    // The figures changed at `now_ms`: true when they are to be shown now.
+    bool Changed(uint64_t now_ms);
+
+    // True when a change has not been shown yet; from then on it counts as shown.
+    bool TakePending();
+
+  private:
+    bool every_;
+    bool shown_any_ = false;
+    bool pending_ = false;
+    uint64_t shown_at_ms_ = 0;
+};

@@ -73,18 +73,29 @@ void TransferEngine::LostConnection() {
     sink_.Status(std::string(kMonitoringText));
 }
 
+void TransferEngine::ShowDownloadProgress(int64_t count, int64_t start_second) {
+    const int64_t elapsed = ReceiverSeconds(ElapsedSeconds(clock_.NowMs(), start_second));
+    sink_.ShowRate(std::to_string(ReceiveRate(count, elapsed)));
+    sink_.Status(std::string(kTotalBytesRecvText) + std::to_string(count) + std::string(kInText) +
+                 std::to_string(elapsed) + std::string(kSecondsText));
+}
+
 void TransferEngine::ReceiveInto(net::TcpSocket& connection, const std::string& folder) {
+    const std::unique_ptr<TransferLink> link = LinkOf(connection);
     if (!Pause(kHeaderDelayMs))
         return;
-    if (!connection.Poll().readable)
+    if (!link->Wait(false, 0).readable)
         return LostConnection();
     // A peer that closed at once gives an empty header, which is not a failure.
-    net::TcpSocket::Received first = connection.ReceiveSome(kHeaderSize);
-    if (first.status == net::TcpSocket::ReceiveStatus::kFailed ||
-        first.status == net::TcpSocket::ReceiveStatus::kWouldBlock) {
+    char first[kHeaderSize];
+    size_t first_size = 0;
+    const net::TcpSocket::ReceiveStatus header_status =
+        link->ReceiveInto(first, sizeof first, &first_size);
+    if (header_status == net::TcpSocket::ReceiveStatus::kFailed ||
+        header_status == net::TcpSocket::ReceiveStatus::kWouldBlock) {
         return LostConnection();
     }
-    const TransferHeader header = DecodeTransferHeader(first.data);
+    const TransferHeader header = DecodeTransferHeader(std::string_view(first, first_size));
     const std::string file_name = LastPathComponent(header.name);
     if (!IsSafeFileName(file_name)) {
         sink_.Log(std::string(kRefusedNameText) + header.name);
@@ -93,36 +104,60 @@ void TransferEngine::ReceiveInto(net::TcpSocket& connection, const std::string& 
     }
 
     PartFile part(folder);
+    std::string buffer(options_.paced ? kReceiveChunkSize : kPieceSize, '\0');
     int64_t count = 0;
     const int64_t start_second = StartSecond(clock_.NowMs());
+    ReportPacer shown(options_.paced);
+    const auto show_pending = [&] {
+        if (shown.TakePending())
+            ShowDownloadProgress(count, start_second);
+    };
+    std::string countdown;  // the silence status shown last
     while (count < header.size) {
         const uint64_t silence_start = clock_.NowMs();
         for (;;) {
-            if (!Pause(kReceivePauseMs))
-                return;
-            net::TcpSocket::Received got{net::TcpSocket::ReceiveStatus::kWouldBlock, {}};
-            if (connection.Poll().readable)
-                got = connection.ReceiveSome(kReceiveChunkSize);
-            if (got.status == net::TcpSocket::ReceiveStatus::kFailed) {
+            size_t got = 0;
+            net::TcpSocket::ReceiveStatus status = net::TcpSocket::ReceiveStatus::kWouldBlock;
+            if (options_.paced) {
+                if (!Pause(kReceivePauseMs))
+                    return;
+                if (link->Wait(false, 0).readable)
+                    status = link->ReceiveInto(buffer.data(), buffer.size(), &got);
+            } else {
+                if (shutting_down_)
+                    return;
+                status = link->ReceiveInto(buffer.data(), buffer.size(), &got);
+                if (status == net::TcpSocket::ReceiveStatus::kWouldBlock &&
+                    link->Wait(false, kWaitSliceMs).readable) {
+                    status = link->ReceiveInto(buffer.data(), buffer.size(), &got);
+                }
+                // A closed connection reads as ready at once: the countdown must not spin.
+                if (status == net::TcpSocket::ReceiveStatus::kClosed && !Pause(kWaitSliceMs))
+                    return;
+            }
+            if (status == net::TcpSocket::ReceiveStatus::kFailed) {
+                show_pending();
                 sink_.Log(std::string(kReceivedSocketLastErrorText));
                 return LostConnection();
             }
-            if (got.status == net::TcpSocket::ReceiveStatus::kData) {
-                part.Write(got.data);
-                count += static_cast<int64_t>(got.data.size());
-                const int64_t elapsed =
-                    ReceiverSeconds(ElapsedSeconds(clock_.NowMs(), start_second));
-                sink_.ShowRate(std::to_string(ReceiveRate(count, elapsed)));
-                sink_.Status(std::string(kTotalBytesRecvText) + std::to_string(count) +
-                             std::string(kInText) + std::to_string(elapsed) +
-                             std::string(kSecondsText));
+            if (status == net::TcpSocket::ReceiveStatus::kData) {
+                part.Write(std::string_view(buffer.data(), got));
+                count += static_cast<int64_t>(got);
+                if (shown.Changed(clock_.NowMs()))
+                    ShowDownloadProgress(count, start_second);
+                countdown.clear();
                 break;
             }
             // Not readable, or the sender has closed: silence.
+            show_pending();
             const uint64_t silence_ms = clock_.NowMs() - silence_start;
             if (silence_ms < static_cast<uint64_t>(kDataTimeoutSeconds) * 1000) {
-                sink_.Status(std::string(kWaitingOnDataText) + std::string(kSecToAbortText) +
-                             std::to_string(SecondsLeft(silence_ms)));
+                std::string text = std::string(kWaitingOnDataText) + std::string(kSecToAbortText) +
+                                   std::to_string(SecondsLeft(silence_ms));
+                if (text != countdown) {
+                    sink_.Status(text);
+                    countdown = std::move(text);
+                }
                 continue;
             }
             sink_.Log(std::string(kDownloadAbortedText) + std::string(kCrLf) +
@@ -132,6 +167,7 @@ void TransferEngine::ReceiveInto(net::TcpSocket& connection, const std::string& 
             return;
         }
     }
+    show_pending();
 
     sink_.Log(std::string(kReceivedText) + header.size_text + std::string(kBytesInFolderText));
     sink_.Log(folder + std::string(kFolderSeparator) + file_name + std::string(kCrLf));

@@ -1,4 +1,4 @@
-// `TransferEngine::SendOneFile`: the header and the file, paced, on a connection of its own.
+// `TransferEngine::SendOneFile`: the header and the file on a connection of its own.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -15,19 +15,31 @@
 using namespace sendfile;
 
 bool TransferEngine::SendOneFile(const std::string& path, const std::string& entry) {
-    // Every file travels on a connection of its own; a nested call (a drop while an upload
-    // pauses) takes the connection over, and the outer upload then fails at its next check.
-    upload_connection_.Close();
-    const uint64_t upload = ++upload_id_;
-    const bool sent = SendFile(upload, path, entry);
-    if (!sent && upload == upload_id_)
+    uint64_t cancels = 0;
+    {
+        std::lock_guard lock(upload_mutex_);
+        // Every file travels on a connection of its own.
+        upload_connection_.Close();
+        upload_running_ = true;
+        cancels = cancels_;
+    }
+    const bool sent = SendFile(cancels, path, entry);
+    std::lock_guard lock(upload_mutex_);
+    upload_running_ = false;
+    if (!sent || cancels != cancels_)
         upload_connection_.Close();
     return sent;
 }
 
-bool TransferEngine::Interrupted(uint64_t upload) const {
-    return upload != upload_id_ || !upload_connection_.IsOpen();
+bool TransferEngine::Interrupted(uint64_t cancels) const {
+    return cancels != cancels_ || shutting_down_;
 }
+
+struct TransferEngine::Progress {
+    int64_t count = 0;
+    int64_t start_second = 0;
+    ReportPacer shown;
+};
 
 void TransferEngine::ShowUploadProgress(int64_t count, int64_t start_second) {
     const int64_t elapsed = ElapsedSeconds(clock_.NowMs(), start_second);
@@ -36,35 +48,45 @@ void TransferEngine::ShowUploadProgress(int64_t count, int64_t start_second) {
                  std::to_string(elapsed) + std::string(kSecondsText));
 }
 
-// Hands `data` to the connection, a pause before every attempt, until all of it is accepted:
-// a send that takes only part of a chunk is completed, not skipped. False on an error, a
-// closed connection or an abort. With `count`, each accepted piece is counted and shown.
-bool TransferEngine::Deliver(uint64_t upload, std::string_view data, int64_t* count,
-                             int64_t start_second) {
+// Hands `data` to the connection until all of it is taken: a send that takes only part of it
+// goes on with the rest. Paced, a pause comes before every attempt; otherwise the connection is
+// only waited for when it is full. False on an error, a closed connection or a cancel. With
+// `progress`, each accepted piece is counted and shown as its pacer allows.
+bool TransferEngine::Deliver(TransferLink& link, uint64_t cancels, std::string_view data,
+                             Progress* progress) {
     while (!data.empty()) {
-        clock_.SleepMs(kSendPauseMs);
-        if (Interrupted(upload))
+        if (options_.paced) {
+            clock_.SleepMs(kSendPauseMs);
+            if (Interrupted(cancels))
+                return false;
+            const net::Readiness ready = link.Wait(true, 0);
+            if (ready.error)
+                return false;
+            if (!ready.writable)
+                continue;
+        } else if (Interrupted(cancels)) {
             return false;
-        const net::Readiness ready = upload_connection_.Poll();
-        if (ready.error)
-            return false;
-        if (!ready.writable)
-            continue;
-        const int64_t accepted = upload_connection_.SendSome(data);
+        }
+        const int64_t accepted = link.SendSome(data);
         if (accepted < 0)
             return false;
-        if (accepted == 0)
-            continue;  // would block after all: wait for room again
+        if (accepted == 0) {
+            // Full: wait for room, a slice at a time so that a cancel is seen.
+            if (!options_.paced && link.Wait(true, kWaitSliceMs).error)
+                return false;
+            continue;
+        }
         data.remove_prefix(static_cast<size_t>(accepted));
-        if (count) {
-            *count += accepted;
-            ShowUploadProgress(*count, start_second);
+        if (progress) {
+            progress->count += accepted;
+            if (progress->shown.Changed(clock_.NowMs()))
+                ShowUploadProgress(progress->count, progress->start_second);
         }
     }
     return true;
 }
 
-bool TransferEngine::SendFile(uint64_t upload, const std::string& path, const std::string& entry) {
+bool TransferEngine::SendFile(uint64_t cancels, const std::string& path, const std::string& entry) {
     if (path.size() > kFieldSize) {
         sink_.Log(std::string(kPathTooLongText));
         return false;
@@ -85,16 +107,20 @@ bool TransferEngine::SendFile(uint64_t upload, const std::string& path, const st
         sink_.Log(std::string(kCouldNotAccessSocketText));
         return false;
     }
-    upload_connection_ = std::move(connection);
-    upload_connection_.SetNonBlocking();
+    connection.SetNonBlocking();
     const std::string destination = EntryDestination(entry, resolver_);
     // Without a destination nothing is started; the check below then fails as for a refusal
     // (a socket never connected reads as writable on Linux, so it is not asked).
     const bool started =
-        !destination.empty() && upload_connection_.StartConnect(destination, options_.port);
+        !destination.empty() && connection.StartConnect(destination, options_.port);
+    {
+        std::lock_guard lock(upload_mutex_);
+        upload_connection_ = std::move(connection);
+    }
+    std::unique_ptr<TransferLink> link = LinkOf(upload_connection_);
     clock_.SleepMs(kConnectWaitMs);
     const net::Readiness connected =
-        !started || Interrupted(upload) ? net::Readiness{} : upload_connection_.Poll();
+        !started || Interrupted(cancels) ? net::Readiness{} : upload_connection_.Poll();
     if (connected.error || !connected.writable) {
         sink_.Log(std::string(kCrLf) + std::string(kUnableToEstablishText) + std::string(kCrLf) +
                   std::string(kTryLaterText));
@@ -102,25 +128,33 @@ bool TransferEngine::SendFile(uint64_t upload, const std::string& path, const st
         return false;
     }
 
-    const int64_t first = upload_connection_.SendSome(header);
-    if (first < 0 || !Deliver(upload, std::string_view(header).substr(first), nullptr, 0)) {
+    // The header goes to one send call; should that take only part of it, the rest follows.
+    const int64_t first = link->SendSome(header);
+    if (first < 0 || !Deliver(*link, cancels, std::string_view(header).substr(first), nullptr)) {
         sink_.Log(std::string(kInitialWriteFailedText));
         sink_.Log(std::string(kRemoteStoppedText));
         return false;
     }
 
-    const int64_t start_second = StartSecond(clock_.NowMs());
-    int64_t count = 0;
+    Progress progress{0, StartSecond(clock_.NowMs()), ReportPacer(options_.paced)};
+    const size_t piece = options_.paced ? kSendChunkSize : kPieceSize;
+    std::string buffer(static_cast<size_t>(std::min<uint64_t>(*size, piece)), '\0');
     uint64_t remaining = *size;
-    while (remaining > 0) {
-        const std::optional<std::string> chunk =
-            file.Next(static_cast<size_t>(std::min<uint64_t>(remaining, kSendChunkSize)));
+    bool delivered = true;
+    while (remaining > 0 && delivered) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, piece));
+        const std::optional<size_t> got = file.ReadInto(buffer.data(), want);
         // A file that shrank or cannot be read any more ends short of its announced size.
-        if (!chunk || chunk->empty() || !Deliver(upload, *chunk, &count, start_second)) {
-            sink_.Log(std::string(kRemoteStoppedText));
-            return false;
-        }
-        remaining -= chunk->size();
+        delivered = got && *got > 0 &&
+                    Deliver(*link, cancels, std::string_view(buffer.data(), *got), &progress);
+        if (delivered)
+            remaining -= *got;
+    }
+    if (progress.shown.TakePending())
+        ShowUploadProgress(progress.count, progress.start_second);
+    if (!delivered) {
+        sink_.Log(std::string(kRemoteStoppedText));
+        return false;
     }
     // The connection stays open: the next upload, an abort or the engine's end closes it.
     sink_.Log(std::string(kUploadCompletedText) + std::string(kCrLf));

@@ -1,6 +1,6 @@
-// Moves a 20 MB file between two transfer engines on loopback and prints the rate and the
-// receiver's peak memory. The receiver runs in a child process so that its memory is its own.
-// Not a test: run it by hand (build/<dir>/bin/transfer_bench [--paced]).
+// Moves a file (20 MB unless told) between two transfer engines on loopback and prints the rate
+// and the receiver's peak memory. The receiver runs in a child process so that its memory is its
+// own. Not a test: run it by hand (build/<dir>/bin/transfer_bench [--paced] [MEGABYTES]).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,26 +21,17 @@
 
 namespace {
 
-constexpr uint64_t kFileBytes = 20ull * 1024 * 1024;
-constexpr int kDeadlineSeconds = 300;  // the whole run, whatever happens
-// Without --paced every protocol pause is this many times shorter, so that the run measures
-// the engine rather than its deliberate pacing (8192 bytes per 50 ms).
-constexpr uint32_t kPauseDivisor = 50;
+constexpr uint64_t kDefaultMegabytes = 20;
+constexpr int kDeadlineSeconds = 600;  // the whole run, whatever happens
 
-class BenchClock final : public Clock {
-  public:
-    explicit BenchClock(uint32_t divisor) : divisor_(divisor) {}
-    uint64_t NowMs() override { return SystemClock().NowMs(); }
-    LocalTime Now() override { return SystemClock().Now(); }
-    std::string DateText(const LocalTime& when) override { return SystemClock().DateText(when); }
-    std::string TimeText(const LocalTime& when) override { return SystemClock().TimeText(when); }
-    void SleepMs(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(uint64_t{ms} * 1000 / divisor_));
-    }
-
-  private:
-    uint32_t divisor_;
-};
+TransferOptions Options(uint16_t port, bool paced, bool own_thread) {
+    TransferOptions options;
+    options.port = port;
+    options.loopback_only = true;
+    options.own_thread = own_thread;
+    options.paced = paced;
+    return options;
+}
 
 class BenchSink final : public TransferSink {
   public:
@@ -84,11 +75,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The receiving side: reports its port through `port_pipe`, serves one file, exits.
-int RunReceiver(const std::string& inbox, uint32_t divisor, int port_pipe) {
+int RunReceiver(const std::string& inbox, bool paced, int port_pipe) {
     const long start_kb = PeakKb(RUSAGE_SELF);
-    BenchClock clock(divisor);
     BenchSink sink;
-    TransferEngine receiver(sink, clock, SystemHostResolver(), TransferOptions{0, true, true});
+    TransferEngine receiver(sink, SystemClock(), SystemHostResolver(), Options(0, paced, true));
     receiver.SetReceiveFolder(inbox);
     if (!receiver.StartReceiving())
         return 2;
@@ -116,8 +106,12 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
-    const bool paced = argc > 1 && std::strcmp(argv[1], "--paced") == 0;
-    const uint32_t divisor = paced ? 1 : kPauseDivisor;
+    int arg = 1;
+    const bool paced = argc > arg && std::strcmp(argv[arg], "--paced") == 0;
+    if (paced)
+        ++arg;
+    const uint64_t kFileBytes =
+        (argc > arg ? std::strtoull(argv[arg], nullptr, 10) : kDefaultMegabytes) * 1024 * 1024;
     alarm(kDeadlineSeconds + 30);  // a hung run ends here
 
     char pattern[] = "/tmp/qbbench.XXXXXX";
@@ -146,16 +140,15 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        _exit(RunReceiver(inbox, divisor, pipe_ends[1]));
+        _exit(RunReceiver(inbox, paced, pipe_ends[1]));
     }
     close(pipe_ends[1]);
     uint16_t port = 0;
     if (read(pipe_ends[0], &port, sizeof port) != sizeof port)
         return 2;
 
-    BenchClock clock(divisor);
     BenchSink sink;
-    TransferEngine sender(sink, clock, SystemHostResolver(), TransferOptions{port, true, false});
+    TransferEngine sender(sink, SystemClock(), SystemHostResolver(), Options(port, paced, false));
     const auto start = std::chrono::steady_clock::now();
     const bool sent = sender.SendOneFile(source, MakeEntry("127.0.0.1", "<LOCAL____HOST>"));
     const double send_seconds = SecondsSince(start);
@@ -165,8 +158,8 @@ int main(int argc, char** argv) {
     const bool received = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                           files::Size(inbox + "/payload.bin") == kFileBytes;
 
-    std::printf("pauses: %s\n",
-                paced ? "as the protocol sets them" : "divided by 50 (--paced for the real ones)");
+    std::printf("pace: %s\n",
+                paced ? "the old fixed pauses (--paced)" : "as fast as loopback takes it");
     std::printf("sender: %s, %s\n", sent ? "sent" : "FAILED", sink.figures().c_str());
     std::printf("moved %llu bytes: sent in %.2f s, received whole in %.2f s: %.0f KB/s\n",
                 static_cast<unsigned long long>(kFileBytes), send_seconds, total_seconds,

@@ -47,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FakeClock clock;
     FakeTransferSink sink;
     FakeHostResolver resolver;
-    TransferEngine receiver(sink, clock, resolver, TransferOptions{0, true, false});
+    TransferOptions options;
+    options.port = 0;
+    options.loopback_only = true;
+    options.own_thread = false;
+    TransferEngine receiver(sink, clock, resolver, options);
     receiver.SetReceiveFolder(inbox);
     FUZZ_CHECK(net::NetStartup() && receiver.StartReceiving());
     {
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(names == std::vector<std::string>{name});
     FUZZ_CHECK(received[0].path == inbox + "/" + name);
     const std::string content = files::Read(received[0].path).value_or("?");
-    // What was read after the header, whole chunks until the announced size was reached: the
+    // What was read after the header, whole reads until the announced size was reached: the
     // sent bytes from their start, never fewer than announced, none when none were announced.
     const std::string sent = bytes.substr(std::min(bytes.size(), kHeaderSize));
     FUZZ_CHECK(sent.starts_with(content));

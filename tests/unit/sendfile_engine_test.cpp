@@ -1,9 +1,13 @@
 // Both roles of the file transfer engine over real loopback sockets: two engines, or one engine
-// and a hand-made peer, on ports the system picks.
+// and a hand-made peer, on ports the system picks. The engines' waits run on fake clocks, through
+// a link that may also take every send only in part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +57,56 @@ class ScriptedClock final : public Clock {
     std::function<void()> action_;
 };
 
+// The network as a test sees it: the real socket, but a wait that finds nothing lets the whole
+// wait pass on the fake clock (after a real moment for loopback to settle), and each send after
+// the header takes at most the next size of `send_sizes`, in turn. (The header stays whole, as a
+// send of 512 bytes on a real connection does: the receiver reads it with one call.)
+class TestLink final : public TransferLink {
+  public:
+    TestLink(net::TcpSocket& socket, Clock& clock, std::vector<size_t> send_sizes)
+        : socket_(socket), clock_(clock), send_sizes_(std::move(send_sizes)) {}
+
+    net::Readiness Wait(bool for_writing, uint32_t timeout_ms) override {
+        net::Readiness r = socket_.Wait(for_writing, timeout_ms == 0 ? 0 : 2);
+        if (timeout_ms == 0 || r.readable || r.writable || r.error)
+            return r;
+        clock_.SleepMs(timeout_ms);
+        return socket_.Wait(for_writing, 0);
+    }
+    int64_t SendSome(std::string_view data) override {
+        if (!send_sizes_.empty() && sent_ >= 512)
+            data = data.substr(0, send_sizes_[next_++ % send_sizes_.size()]);
+        const int64_t n = socket_.SendSome(data);
+        if (n > 0)
+            sent_ += static_cast<uint64_t>(n);
+        return n;
+    }
+    net::TcpSocket::ReceiveStatus ReceiveInto(char* buffer, size_t capacity, size_t* got) override {
+        return socket_.ReceiveInto(buffer, capacity, got);
+    }
+
+  private:
+    net::TcpSocket& socket_;
+    Clock& clock_;
+    std::vector<size_t> send_sizes_;
+    size_t next_ = 0;
+    uint64_t sent_ = 0;
+};
+
+// Options for an engine on `port` whose waits pass on `clock`.
+TransferOptions Options(uint16_t port, Clock& clock, bool paced = false,
+                        std::vector<size_t> send_sizes = {}) {
+    TransferOptions options;
+    options.port = port;
+    options.loopback_only = true;
+    options.own_thread = false;
+    options.paced = paced;
+    options.link = [&clock, send_sizes](net::TcpSocket& socket) {
+        return std::make_unique<TestLink>(socket, clock, send_sizes);
+    };
+    return options;
+}
+
 // A size field of a header as a peer may write it.
 std::string Header(const std::string& name, const std::string& size_text) {
     return name + std::string(256 - name.size(), ' ') + size_text +
@@ -76,7 +130,7 @@ class TransferEngineTest : public ::testing::Test {
         ASSERT_TRUE(receiver.StartReceiving());
         port = receiver.ListeningPort();
         ASSERT_NE(port, 0);
-        sender.emplace(sender_sink, sender_clock, resolver, TransferOptions{port, true, false});
+        sender.emplace(sender_sink, sender_clock, resolver, Options(port, sender_clock));
     }
 
     // A peer written by hand: connected, with `bytes` sent and the connection left open.
@@ -88,6 +142,21 @@ class TransferEngineTest : public ::testing::Test {
         return peer;
     }
 
+    // Sends `path` with `engine` while the receiver serves the connection on a thread of its
+    // own, for files larger than loopback's buffers. The receiver accepts once the sender has
+    // shown a figure: the header is there by then, as its one-second pause makes sure in life.
+    bool SendWhileReceiving(TransferEngine& engine, const FakeTransferSink& sink,
+                            const std::string& path) {
+        std::thread serving([&] {
+            for (int i = 0; i < 10000 && sink.statuses().empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            receiver.PollReceiver();
+        });
+        const bool sent = engine.SendOneFile(path, local_entry);
+        serving.join();
+        return sent;
+    }
+
     bool NoPartFiles() const {
         return !files::IsFile(dir / "~sendfile1.part") && !files::IsFile(dir / "~sendfile2.part");
     }
@@ -97,8 +166,7 @@ class TransferEngineTest : public ::testing::Test {
     FakeHostResolver resolver;
     ScriptedClock receiver_clock;
     FakeTransferSink receiver_sink;
-    TransferEngine receiver{receiver_sink, receiver_clock, resolver,
-                            TransferOptions{0, true, false}};
+    TransferEngine receiver{receiver_sink, receiver_clock, resolver, Options(0, receiver_clock)};
     uint16_t port = 0;
     ScriptedClock sender_clock;
     FakeTransferSink sender_sink;
@@ -129,29 +197,123 @@ TEST_F(TransferEngineTest, EmptyFileSendsTheHeaderAlone) {
     EXPECT_TRUE(NoPartFiles());
 }
 
-TEST_F(TransferEngineTest, SixteenKilobytesTravelAsTwoChunks) {
+TEST_F(TransferEngineTest, SixteenKilobytesShowOneFigureEachSide) {
     TempFolder outbox;
     const std::string content = Bytes(16384);
     ASSERT_TRUE(files::Write(outbox / "data.bin", content));
     ASSERT_TRUE(sender->SendOneFile(outbox / "data.bin", local_entry));
-    EXPECT_EQ(sender_sink.statuses(),
-              (Texts{"Bytes Uploaded = 8192 in 0 seconds", "Bytes Uploaded = 16384 in 0 seconds"}));
-    EXPECT_EQ(sender_sink.rates(), (Texts{"0", "0"}));  // no whole second yet
+    EXPECT_EQ(sender_sink.statuses(), Texts{"Bytes Uploaded = 16384 in 0 seconds"});
+    EXPECT_EQ(sender_sink.rates(), Texts{"0"});  // no whole second yet
 
     receiver.PollReceiver();
     EXPECT_EQ(files::Read(dir / "data.bin"), content);
-    const Texts statuses = receiver_sink.statuses();
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back(), "Total Bytes Recv = 16384 in 1 seconds");  // 0 counts as 1
-    EXPECT_EQ(receiver_sink.rates().back(), "16384");  // before the first second: divided by 1
+    EXPECT_EQ(receiver_sink.statuses().back(), "Total Bytes Recv = 16384 in 1 seconds");
+    EXPECT_EQ(receiver_sink.rates(), Texts{"16384"});  // before the first second: divided by 1
     EXPECT_EQ(receiver_sink.logs().back(), inbox + "\\data.bin\r\n");
+}
+
+TEST_F(TransferEngineTest, SendsTakenInPartsOfAnySizeArriveWhole) {
+    TempFolder outbox;
+    const std::string content = Bytes(300000);  // more than one piece of the file
+    ASSERT_TRUE(files::Write(outbox / "parts.bin", content));
+    const std::vector<size_t> patterns[] = {{1}, {1, 2, 3, 5, 8, 13}, {511}, {8193}, {262143, 7}};
+    for (const std::vector<size_t>& sizes : patterns) {
+        SCOPED_TRACE("first size " + std::to_string(sizes.front()));
+        files::Remove(dir / "parts.bin");
+        FakeTransferSink sink;
+        TransferEngine engine(sink, sender_clock, resolver,
+                              Options(port, sender_clock, false, sizes));
+        EXPECT_TRUE(SendWhileReceiving(engine, sink, outbox / "parts.bin"));
+        EXPECT_EQ(files::Read(dir / "parts.bin"), content);
+        EXPECT_EQ(sink.logs().back(), "Upload Completed.\r\n");
+        ASSERT_FALSE(sink.statuses().empty());
+        EXPECT_TRUE(sink.statuses().back().starts_with("Bytes Uploaded = 300000 in "));
+        EXPECT_EQ(receiver_sink.logs().end()[-2], "Received 300000 bytes in Folder");
+    }
+}
+
+// Figures reach the window at most every 100 ms, the first and the last always.
+TEST_F(TransferEngineTest, FiguresAreShownTenTimesASecondAndAtTheEnd) {
+    // Each send takes 1000 bytes and 10 ms of the clock.
+    struct SlowLink final : TransferLink {
+        SlowLink(net::TcpSocket& socket, Clock& clock) : socket(socket), clock(clock) {}
+        net::Readiness Wait(bool for_writing, uint32_t ms) override {
+            return socket.Wait(for_writing, ms);
+        }
+        int64_t SendSome(std::string_view data) override {
+            clock.SleepMs(10);
+            return socket.SendSome(data.substr(0, 1000));
+        }
+        net::TcpSocket::ReceiveStatus ReceiveInto(char* buffer, size_t capacity,
+                                                  size_t* got) override {
+            return socket.ReceiveInto(buffer, capacity, got);
+        }
+        net::TcpSocket& socket;
+        Clock& clock;
+    };
+    TempFolder outbox;
+    ASSERT_TRUE(files::Write(outbox / "f.bin", Bytes(99500)));
+    TransferOptions options = Options(port, sender_clock);
+    options.link = [&](net::TcpSocket& socket) {
+        return std::make_unique<SlowLink>(socket, sender_clock);
+    };
+    TransferEngine engine(sender_sink, sender_clock, resolver, options);
+    EXPECT_TRUE(SendWhileReceiving(engine, sender_sink, outbox / "f.bin"));
+
+    // 1000 bytes every 10 ms: shown after the 1st, 11th, 21st ... 91st send, then the last.
+    Texts counts;
+    for (const std::string& status : sender_sink.statuses())
+        counts.push_back(status.substr(0, status.find(" in ")));
+    Texts expected;
+    for (int sends = 1; sends <= 91; sends += 10)
+        expected.push_back("Bytes Uploaded = " + std::to_string(sends * 1000));
+    expected.push_back("Bytes Uploaded = 99500");
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(sender_sink.rates().size(), expected.size());
+    EXPECT_EQ(files::Read(dir / "f.bin"), Bytes(99500));
+}
+
+// Older copies move 8 KB per send after a 50 ms pause and read 16 KB after a 20 ms pause, and
+// show every piece; both directions work with them, with the same texts.
+TEST_F(TransferEngineTest, PeersOfTheOldPaceInBothDirections) {
+    TempFolder outbox;
+    ASSERT_TRUE(files::Write(outbox / "old.bin", Bytes(20000)));
+    {
+        SCOPED_TRACE("paced sender");
+        FakeTransferSink sink;
+        TransferEngine paced(sink, sender_clock, resolver, Options(port, sender_clock, true));
+        EXPECT_TRUE(SendWhileReceiving(paced, sink, outbox / "old.bin"));
+        EXPECT_EQ(sink.statuses(), (Texts{"Bytes Uploaded = 8192 in 0 seconds",
+                                          "Bytes Uploaded = 16384 in 0 seconds",
+                                          "Bytes Uploaded = 20000 in 0 seconds"}));
+        EXPECT_EQ(files::Read(dir / "old.bin"), Bytes(20000));
+        EXPECT_EQ(receiver_sink.statuses().back(), "Total Bytes Recv = 20000 in 1 seconds");
+    }
+    {
+        SCOPED_TRACE("paced receiver");
+        ScriptedClock clock;
+        FakeTransferSink sink;
+        TransferEngine paced(sink, clock, resolver, Options(0, clock, true));
+        paced.SetReceiveFolder(inbox);
+        ASSERT_TRUE(paced.StartReceiving());
+        TransferEngine to_paced(sender_sink, sender_clock, resolver,
+                                Options(paced.ListeningPort(), sender_clock));
+        ASSERT_TRUE(files::Write(outbox / "new.bin", Bytes(40000)));
+        ASSERT_TRUE(to_paced.SendOneFile(outbox / "new.bin", local_entry));
+        paced.PollReceiver();
+        EXPECT_EQ(files::Read(dir / "new.bin"), Bytes(40000));
+        EXPECT_EQ(sink.statuses(), (Texts{"Monitoring...", "Total Bytes Recv = 16384 in 1 seconds",
+                                          "Total Bytes Recv = 32768 in 1 seconds",
+                                          "Total Bytes Recv = 40000 in 1 seconds"}));
+        EXPECT_EQ(sink.rates(), (Texts{"16384", "32768", "40000"}));
+    }
 }
 
 TEST_F(TransferEngineTest, SenderWritesTheHeaderThenTheContent) {
     net::TcpListener capture;
     ASSERT_TRUE(capture.Listen(0, 1, true));
     TransferEngine to_capture(sender_sink, sender_clock, resolver,
-                              TransferOptions{capture.BoundPort(), true, false});
+                              Options(capture.BoundPort(), sender_clock));
     TempFolder outbox;
     const std::string content = Bytes(9000);
     ASSERT_TRUE(files::Write(outbox / "a.dat", content));
@@ -169,8 +331,7 @@ TEST_F(TransferEngineTest, SenderWritesTheHeaderThenTheContent) {
         }
     }
     EXPECT_EQ(got, EncodeTransferHeader(outbox / "a.dat", 9000) + content);
-    EXPECT_EQ(sender_sink.statuses(),
-              (Texts{"Bytes Uploaded = 8192 in 0 seconds", "Bytes Uploaded = 9000 in 0 seconds"}));
+    EXPECT_EQ(sender_sink.statuses(), Texts{"Bytes Uploaded = 9000 in 0 seconds"});
 }
 
 TEST_F(TransferEngineTest, SenderStoppingShortTimesOut) {
@@ -374,7 +535,7 @@ TEST_F(TransferEngineTest, SenderFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeTransferSink sink;
-        TransferEngine engine(sink, sender_clock, resolver, TransferOptions{c.port, true, false});
+        TransferEngine engine(sink, sender_clock, resolver, Options(c.port, sender_clock));
         const bool completes = c.logs.back() == "Upload Completed.\r\n";
         EXPECT_EQ(engine.SendOneFile(c.path, c.entry), completes);
         EXPECT_EQ(sink.logs(), c.logs);
@@ -383,8 +544,7 @@ TEST_F(TransferEngineTest, SenderFailures) {
 
 TEST_F(TransferEngineTest, ReceivingOnOffAndAbort) {
     FakeTransferSink second_sink;
-    TransferEngine second(second_sink, receiver_clock, resolver,
-                          TransferOptions{port, true, false});
+    TransferEngine second(second_sink, receiver_clock, resolver, Options(port, receiver_clock));
     EXPECT_FALSE(second.StartReceiving());  // the port is taken
     EXPECT_EQ(second_sink.logs(), Texts{"Unable to open Recv Socket\r\n"});
     EXPECT_FALSE(second.IsReceiving());
@@ -404,6 +564,146 @@ TEST_F(TransferEngineTest, ReceivingOnOffAndAbort) {
     EXPECT_EQ(second_sink.rates(), Texts{""});
 }
 
+// Files past 4 GiB: sizes, counts and offsets are 64-bit on both sides. The sender reads a sparse
+// file with marks at the edges that 32-bit arithmetic would break; the receiver counts what a
+// peer sends into a folder that is not there, so that nothing is stored.
+constexpr uint64_t kFiveGigabytes = 5000000000ull;
+
+TEST_F(TransferEngineTest, FiveGigabytesLeaveWhole) {
+    const uint64_t marks[] = {0, (1ull << 31) - 3, (1ull << 32) - 5, (1ull << 32) + 12345,
+                              kFiveGigabytes - 8};
+    const auto mark_of = [](uint64_t offset) { return "M" + std::to_string(offset % 10000000); };
+    TempFolder outbox;
+    const std::string path = outbox / "big.bin";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (const uint64_t offset : marks) {
+            file.seekp(static_cast<std::streamoff>(offset));
+            file << mark_of(offset).substr(0, 8);
+        }
+    }
+    std::filesystem::resize_file(path, kFiveGigabytes);
+
+    net::TcpListener capture;
+    ASSERT_TRUE(capture.Listen(0, 1, true));
+    uint64_t received = 0;
+    std::string header;
+    Texts wrong;  // what differs from the file, by offset
+    std::thread peer([&] {
+        net::TcpSocket wire = capture.Accept(10000);
+        std::string buffer(1 << 20, '\0');
+        const std::string zeros(buffer.size(), '\0');
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (received < 512 + kFiveGigabytes && std::chrono::steady_clock::now() < deadline) {
+            size_t got = 0;
+            const auto status = wire.ReceiveInto(buffer.data(), buffer.size(), &got);
+            if (status == net::TcpSocket::ReceiveStatus::kWouldBlock) {
+                wire.Wait(false, 100);
+                continue;
+            }
+            if (status != net::TcpSocket::ReceiveStatus::kData)
+                break;
+            std::string_view data(buffer.data(), got);
+            if (received < 512) {
+                const size_t head = std::min<size_t>(got, 512 - received);
+                header += data.substr(0, head);
+                data.remove_prefix(head);
+                received += head;
+            }
+            const uint64_t at = received - 512;  // file offset of data[0]
+            char* bytes = buffer.data() + (got - data.size());
+            for (const uint64_t offset : marks) {
+                const std::string mark = mark_of(offset).substr(0, 8);
+                for (size_t i = 0; i < mark.size(); ++i) {
+                    if (offset + i < at || offset + i >= at + data.size())
+                        continue;
+                    char& byte = bytes[offset + i - at];
+                    if (byte != mark[i])
+                        wrong.push_back("mark at " + std::to_string(offset + i));
+                    byte = '\0';  // the rest must be zeros
+                }
+            }
+            if (std::memcmp(data.data(), zeros.data(), data.size()) != 0)
+                wrong.push_back("data near " + std::to_string(at));
+            received += data.size();
+        }
+    });
+    FakeTransferSink sink;
+    TransferEngine engine(sink, sender_clock, resolver, Options(capture.BoundPort(), sender_clock));
+    EXPECT_TRUE(engine.SendOneFile(path, local_entry));
+    peer.join();
+
+    EXPECT_EQ(header, EncodeTransferHeader(path, kFiveGigabytes));
+    EXPECT_EQ(received, 512 + kFiveGigabytes);
+    EXPECT_EQ(wrong, Texts{});
+    EXPECT_EQ(sink.logs().front(),
+              "Selection to Upload is:\r\nFile Name:  big.bin\r\nFile Size:  "
+              "5000000000 bytes.\r\n");
+    EXPECT_EQ(sink.logs().back(), "Upload Completed.\r\n");
+    EXPECT_TRUE(sink.statuses().back().starts_with("Bytes Uploaded = 5000000000 in "));
+}
+
+TEST_F(TransferEngineTest, FiveGigabytesArriveCounted) {
+    receiver.SetReceiveFolder(dir / "none");
+    net::TcpSocket peer = Peer(Header("C:\\big.bin", "5000000000"));
+    std::thread sending([&] {
+        const std::string zeros(1 << 20, '\0');
+        for (uint64_t sent = 0; sent < kFiveGigabytes;) {
+            const size_t n =
+                static_cast<size_t>(std::min<uint64_t>(zeros.size(), kFiveGigabytes - sent));
+            if (!peer.SendAll(std::string_view(zeros.data(), n)))
+                break;
+            sent += n;
+        }
+    });
+    receiver.PollReceiver();
+    sending.join();
+    const Texts logs = receiver_sink.logs();
+    EXPECT_EQ(logs.end()[-2], "Received 5000000000 bytes in Folder");
+    EXPECT_TRUE(receiver_sink.statuses().back().starts_with("Total Bytes Recv = 5000000000 in "));
+    EXPECT_TRUE(receiver_sink.received().empty());
+}
+
+// Abort from another thread while an upload runs: the upload fails at once with the old texts
+// and closes its connection.
+TEST_F(TransferEngineTest, AbortEndsARunningUpload) {
+    TempFolder outbox;
+    const std::string path = outbox / "long.bin";
+    { std::ofstream file(path, std::ios::binary); }
+    std::filesystem::resize_file(path, 1ull << 30);
+    net::TcpListener capture;  // takes the connection and never reads: the upload fills it
+    ASSERT_TRUE(capture.Listen(0, 1, true));
+
+    TransferEngine engine(sender_sink, sender_clock, resolver,
+                          Options(capture.BoundPort(), sender_clock));
+    bool sent = true;
+    std::thread upload([&] { sent = engine.SendOneFile(path, local_entry); });
+    net::TcpSocket wire = capture.Accept(10000);
+    for (int i = 0; i < 10000 && sender_sink.statuses().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine.AbortTransfers();
+    upload.join();
+
+    EXPECT_FALSE(sent);
+    const Texts logs = sender_sink.logs();
+    ASSERT_GE(logs.size(), 2u);
+    EXPECT_EQ(logs.end()[-2], "Abort request - Sockets Closed");
+    EXPECT_EQ(logs.back(), "Error: Remote stopped receiving!");
+    // The connection is closed: the peer reads what was sent and then the end.
+    wire.Wait(false, 2000);
+    std::string buffer(1 << 20, '\0');
+    net::TcpSocket::ReceiveStatus status = net::TcpSocket::ReceiveStatus::kData;
+    for (int i = 0; i < 100000 && status != net::TcpSocket::ReceiveStatus::kClosed &&
+                    status != net::TcpSocket::ReceiveStatus::kFailed;
+         ++i) {
+        size_t got = 0;
+        status = wire.ReceiveInto(buffer.data(), buffer.size(), &got);
+        if (status == net::TcpSocket::ReceiveStatus::kWouldBlock)
+            wire.Wait(false, 100);
+    }
+    EXPECT_EQ(status, net::TcpSocket::ReceiveStatus::kClosed);
+}
+
 // The engine's own thread serves two uploads in a row, each on its connection; real time.
 TEST(TransferEngineThreadTest, TwoUploadsInARow) {
     ASSERT_TRUE(net::NetStartup());
@@ -411,13 +711,18 @@ TEST(TransferEngineThreadTest, TwoUploadsInARow) {
     TempFolder outbox;
     FakeHostResolver resolver;
     FakeTransferSink receiver_sink;
-    TransferEngine receiver(receiver_sink, SystemClock(), resolver, TransferOptions{0, true, true});
+    TransferOptions receiving;
+    receiving.port = 0;
+    receiving.loopback_only = true;
+    TransferEngine receiver(receiver_sink, SystemClock(), resolver, receiving);
     receiver.SetReceiveFolder(inbox.path().substr(0, inbox.path().size() - 1));
     ASSERT_TRUE(receiver.StartReceiving());
 
     FakeTransferSink sender_sink;
-    TransferEngine sender(sender_sink, SystemClock(), resolver,
-                          TransferOptions{receiver.ListeningPort(), true, false});
+    TransferOptions sending = receiving;
+    sending.port = receiver.ListeningPort();
+    sending.own_thread = false;
+    TransferEngine sender(sender_sink, SystemClock(), resolver, sending);
     ASSERT_TRUE(files::Write(outbox / "one.txt", "first"));
     ASSERT_TRUE(files::Write(outbox / "two.txt", Bytes(20000)));
     const std::string entry = MakeEntry("127.0.0.1", "<LOCAL____HOST>");

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,8 +60,19 @@ class SendfileToolTest : public ::testing::Test {
         ToolSetup setup;
         setup.program_folder = dir.path();
         setup.default_receive_folder = Unslashed(inbox);
-        setup.transfer = TransferOptions{port, true, false};
+        setup.transfer.port = port;
+        setup.transfer.loopback_only = true;
+        setup.transfer.own_thread = false;
         return setup;
+    }
+
+    // Lets the window thread take the uploads' reports until every upload has ended.
+    static void FinishSending(SendfileTool& tool) {
+        for (int i = 0; i < 4000 && tool.IsSending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            tool.DeliverReports();
+        }
+        EXPECT_FALSE(tool.IsSending());
     }
 
     void WriteBook(const std::string& data) {
@@ -237,6 +251,7 @@ TEST_F(SendfileToolTest, UploadGoesToTheSelectedEntry) {
     view.files_to_choose = {dir / "a.txt"};
 
     tool.Send();
+    FinishSending(tool);
 
     // The host name is looked up, and fails: no connection is tried.
     EXPECT_EQ(resolver.lookups, Texts{"far.example"});
@@ -294,6 +309,7 @@ TEST_F(SendfileTransferTest, FileChosenInTheDialogArrives) {
     const size_t start = view.events.size();
 
     sender->Send();
+    FinishSending(*sender);
 
     const Texts events = view.EventsFrom(start);
     ASSERT_GE(events.size(), 6u);
@@ -315,6 +331,7 @@ TEST_F(SendfileTransferTest, FileChosenInTheDialogArrives) {
 
     // The next dialog starts in the folder of the file chosen last.
     sender->Send();
+    FinishSending(*sender);
     EXPECT_EQ(view.EventsFrom(start + events.size())[2], "open:" + Unslashed(outbox));
 }
 
@@ -326,6 +343,7 @@ TEST_F(SendfileTransferTest, DroppedFilesGoOneAfterTheOther) {
         paths.push_back(outbox / name);
     }
     sender->DropFiles(paths);
+    FinishSending(*sender);
 
     EXPECT_EQ(UploadedNames(), names);
     for (const std::string& event : view.events)
@@ -342,10 +360,42 @@ TEST_F(SendfileTransferTest, DropDuringAnUploadWaitsForIt) {
     view.while_choosing = [&] { sender->DropFiles({outbox / "dropped.txt"}); };
 
     sender->Send();
+    FinishSending(*sender);
 
     EXPECT_EQ(UploadedNames(), (Texts{"first.txt", "dropped.txt"}));
     Receive(2);
     EXPECT_EQ(files::Read(inbox / "dropped.txt"), "2");
+}
+
+// An upload runs beside the window thread: the window goes on taking drops and Abort, which
+// ends the upload and forgets the files still waiting.
+TEST_F(SendfileToolTest, AbortDuringAnUploadForgetsTheWaitingFiles) {
+    WriteBook("127.0.0.1      <LOCAL____HOST>\r\n");
+    TempFolder outbox;
+    { std::ofstream big(outbox / "big.bin", std::ios::binary); }
+    std::filesystem::resize_file(outbox / "big.bin", 1ull << 30);
+    ASSERT_TRUE(files::Write(outbox / "small.txt", "s"));
+    net::TcpListener capture;  // takes the connection and never reads
+    ASSERT_TRUE(capture.Listen(0, 1, true));
+    SendfileTool tool(view, SystemClock(), resolver, Setup(capture.BoundPort()));
+    tool.Start({});
+
+    tool.DropFiles({outbox / "big.bin"});
+    tool.DropFiles({outbox / "small.txt"});  // waits for the first
+    for (int i = 0; i < 2000 && !view.status.starts_with("Bytes Uploaded = "); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        tool.DeliverReports();
+    }
+    EXPECT_TRUE(tool.IsSending());
+    tool.Abort();
+    FinishSending(tool);
+
+    EXPECT_EQ(view.log.find("small.txt"), std::string::npos);
+    const size_t abort = view.log.find("Abort request - Sockets Closed\r\n");
+    ASSERT_NE(abort, std::string::npos);
+    EXPECT_NE(view.log.find("Error: Remote stopped receiving!\r\n", abort), std::string::npos);
+    EXPECT_EQ(view.log.find("Upload Completed."), std::string::npos);
+    EXPECT_EQ(view.events.back(), kAllEnabled);
 }
 
 TEST_F(SendfileTransferTest, ReceivedFilesAreShownOrPlayedByTheirExtension) {
