@@ -20,6 +20,8 @@ using wine_support::WriteFileBytes;
 constexpr char kTitle[] = "SENDFILE v2.1.1 - Quibbly file transfer";
 constexpr DWORD kStartWaitMs = 30000;
 constexpr DWORD kTransferWaitMs = 30000;
+// Loopback under Wine moves 100 MB in well under a second; the old pace took ten minutes.
+constexpr DWORD kLargeTransferWaitMs = 120000;
 constexpr DWORD kExitWaitMs = 15000;
 // The open dialog's file-name box.
 constexpr int kFileNameBoxId = 0x47C;
@@ -34,7 +36,7 @@ const std::string kLoopbackBook = "127.0.0.1      <LOCAL____HOST>\r\n";
 std::string Content(size_t count) {
     std::string data(count, '\0');
     for (size_t i = 0; i < count; ++i)
-        data[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
+        data[i] = static_cast<char>((i * 13 + i / 251 + i / 65521) & 0xFF);
     return data;
 }
 
@@ -240,6 +242,21 @@ TEST_F(SendfileTest, FileChosenInTheDialogReachesTheOtherCopy) {
         driver::WaitUntil([&] { return Enabled(sender_window_, kRecvButtonId); }, kTransferWaitMs));
     EXPECT_TRUE(Enabled(sender_window_, kAddressListId));
     Screenshot(receiver_window_, "sendfile-received.png");
+}
+
+// A file of a size people send, at the speed of loopback: it arrives byte for byte, and the
+// watchdog sees both windows answer throughout.
+TEST_F(SendfileTest, HundredMegabytesArriveByteForByte) {
+    const std::string content = Content(100 * 1024 * 1024);
+    ASSERT_NO_FATAL_FAILURE(SendBetweenCopies("movie.bin", content));
+
+    EXPECT_TRUE(LogHas(receiver_window_,
+                       "Received 104857600 bytes in Folder\r\n" + inbox_.path() + "movie.bin\r\n",
+                       kLargeTransferWaitMs));
+    EXPECT_TRUE(LogHas(sender_window_, "Upload Completed.\r\n", kTransferWaitMs));
+    EXPECT_EQ(Status(sender_window_).rfind("Bytes Uploaded = 104857600 in ", 0), 0u);
+    EXPECT_EQ(Status(receiver_window_).rfind("Total Bytes Recv = 104857600 in ", 0), 0u);
+    EXPECT_TRUE(ReadFileBytes(inbox_ / "movie.bin") == content);
 }
 
 TEST_F(SendfileTest, ReceivedPictureStartsTheViewerWithTheQuotedPath) {
