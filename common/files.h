@@ -91,12 +91,18 @@ class Reader : public OpenedFile {
 public:
     bool Open(const std::string& path);
 
-    // The next bytes, at most `max_bytes`; empty at the end of the file; nothing on a failure.
-    std::optional<std::string> Next(size_t max_bytes);
-
     // The next bytes into `buffer`: how many, `capacity` unless the file ended first (0 at its
     // end); nothing on a failure.
     std::optional<size_t> ReadInto(char* buffer, size_t capacity);
+
+    // The next bytes, at most `max_bytes`; empty at the end of the file; nothing on a failure.
+    std::optional<std::string> Next(size_t max_bytes) {
+        std::string data(max_bytes, '\0');
+        const std::optional<size_t> got = ReadInto(data.data(), data.size());
+        if (!got) return std::nullopt;
+        data.resize(*got);
+        return data;
+    }
 };
 
 // Writes a new file piece by piece.

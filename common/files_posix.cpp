@@ -136,14 +136,6 @@ bool Reader::Open(const std::string& path) {
     return true;
 }
 
-std::optional<std::string> Reader::Next(size_t max_bytes) {
-    std::string data(max_bytes, '\0');
-    const std::optional<size_t> got = ReadInto(data.data(), data.size());
-    if (!got) return std::nullopt;
-    data.resize(*got);
-    return data;
-}
-
 std::optional<size_t> Reader::ReadInto(char* buffer, size_t capacity) {
     if (!IsOpen()) return std::nullopt;
     size_t got = 0;

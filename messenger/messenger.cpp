@@ -238,7 +238,11 @@ void Messenger::PollCycle() {
     const std::string status = view_.StatusText();
     if (status.find(':') == std::string::npos)
         state_.remembered_status = status;
-    view_.ShowStatus(TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status);
+    // Rewritten only when it changes (the clock's second), not every pass: a status bar painted
+    // twenty times a second costs an idle messenger most of its processor time.
+    const std::string shown = TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status;
+    if (shown != status)
+        view_.ShowStatus(shown);
 
     view_.WaitSeconds(kPollWaitSeconds);
 }

@@ -66,22 +66,18 @@ int MessengerApp::Run(const std::string& program_folder, const std::vector<std::
 }
 
 void MessengerApp::WaitSeconds(double seconds) {
-    // Each round handles the waiting messages and sleeps what is left of a 0.04 s slice, waking
-    // early for input; rounds repeat until the time has passed, so a 0.05 s wait is two slices.
+    // Handles the waiting messages, then sleeps until the time has passed or input arrives, and
+    // again, until at least `seconds` have passed: one wake-up per pass when nothing happens.
     const ULONGLONG start = GetTickCount64();
     const ULONGLONG wanted = static_cast<ULONGLONG>(seconds * 1000 + 0.5);
-    do {
-        const ULONGLONG round = GetTickCount64();
+    for (;;) {
         PumpMessages();
         if (exiting_) return;
-        const ULONGLONG taken = GetTickCount64() - round;
-        if (taken < kWaitSliceMs) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(kWaitSliceMs - taken),
-                                      QS_ALLINPUT);
-        }
-        PumpMessages();
-        if (exiting_) return;
-    } while (GetTickCount64() - start < wanted);
+        const ULONGLONG taken = GetTickCount64() - start;
+        if (taken >= wanted) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wanted - taken),
+                                  QS_ALLINPUT);
+    }
 }
 
 MessengerView::Answer MessengerApp::AskYesNoCancel(const std::string& text,
