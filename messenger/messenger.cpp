@@ -211,8 +211,13 @@ StartupOutcome Messenger::StartupStartMonitoring() {
 }
 
 void Messenger::PollCycle() {
+    // Whether the pass handled anything (a datagram, an address check): one that did is followed
+    // by another after the pass's wait, so that a status it left lasts one pass as before; one
+    // that did not lets the messenger rest until something is due (RestMs).
+    bool active = false;
     if (address_check_due_) {
         address_check_due_ = false;
+        active = true;
         // An expiry posted just before the user switched the check off is stale.
         if (AutoCheckOn())
             CheckAddressNow();
@@ -223,11 +228,13 @@ void Messenger::PollCycle() {
         bool dropped = false;
         if (const std::optional<ReceivedDatagram> message =
                 ReceiveDatagram(state_.sockets.listen_socket1, kMaxDatagram)) {
+            active = true;
             dropped = ReceiveMessage(*message);
         }
         if (!dropped) {
             if (const std::optional<ReceivedDatagram> echo =
                     ReceiveDatagram(state_.sockets.listen_socket2, kMaxDatagram)) {
+                active = true;
                 ReceiveEcho(*echo);
             }
         }
@@ -238,13 +245,30 @@ void Messenger::PollCycle() {
     const std::string status = view_.StatusText();
     if (status.find(':') == std::string::npos)
         state_.remembered_status = status;
-    // Rewritten only when it changes (the clock's second), not every pass: a status bar painted
-    // twenty times a second costs an idle messenger most of its processor time.
+    // Rewritten only when it changes, not every pass: painting it costs an idle messenger more
+    // than everything else it does. A text that a command left is overwritten by the pass after
+    // the command, as before; only the clock changes while the messenger rests.
     const std::string shown = TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status;
     if (shown != status)
         view_.ShowStatus(shown);
 
-    view_.WaitSeconds(kPollWaitSeconds);
+    view_.WaitForNextPass(kPollWaitSeconds, active ? 0 : RestMs());
+}
+
+uint32_t Messenger::RestMs() {
+    constexpr uint32_t kMsPerSecond = 1000;
+    // The clock beside the status text changes with the second.
+    uint32_t rest = kMsPerSecond - static_cast<uint32_t>(clock_.Now().millisecond) % kMsPerSecond;
+    const AwayState& away = state_.away;
+    if (!away.disarmed) {
+        // The away check fires once the seconds since the start exceed the delay.
+        const double due_ms =
+            (static_cast<double>(away.start_second) + static_cast<double>(away.seconds)) *
+                kMsPerSecond -
+            static_cast<double>(clock_.NowMs()) + 1;
+        rest = due_ms <= 0 ? 0 : static_cast<uint32_t>(std::min<double>(rest, due_ms));
+    }
+    return rest;
 }
 
 void Messenger::AddressCheckDue() {

@@ -172,7 +172,8 @@ class Messenger {
     // ---- The main loop. ----
 
     // One pass: a due address check, the away check, at most one datagram from each listening
-    // socket (none while `BusyFlag` is set), the status clock, then `WaitSeconds`(0.05).
+    // socket (none while `BusyFlag` is set), the status clock, then the wait for the next pass:
+    // 0.05 s, longer for a pass that found nothing to do (`WaitForNextPass`).
     void PollCycle();
 
     // `AddressCheckTimer` has expired: the check runs at the start of the next poll pass, so it
@@ -270,6 +271,9 @@ class Messenger {
     void GoAway();
     // The poll cycle's first step: `GoAway` when the armed countdown has run out.
     void CheckAwayCountdown();
+    // How long an idle messenger may go without a pass: until the status clock's next second or
+    // the away countdown's end, whichever comes first.
+    uint32_t RestMs();
     void ToggleAway();
     void StepAwayDelay();
     // Start-up: the built-in away text, then the countdown armed when the saved away flag is 1.

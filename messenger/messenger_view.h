@@ -228,6 +228,12 @@ class MessengerView : public AddressBookView {
     virtual void PlaceSendCaret(bool at_start) = 0;
 
     // `WaitSeconds`: returns after `seconds` have passed, handling window messages meanwhile
-    // (so every user command runs inside such a wait), sleeping no more than 0.04 s at a time.
+    // (so every user command runs inside such a wait).
     virtual void WaitSeconds(double seconds) = 0;
+
+    // The wait at the end of a poll pass: `WaitSeconds`(seconds), and then, when `rest_ms` is not
+    // 0 (the pass found nothing to do), on until `rest_ms` have passed since the pass ended,
+    // unless a window message or a datagram arrives first. It returns at a whole number of
+    // `seconds` after its start, so that passes keep their rhythm.
+    virtual void WaitForNextPass(double seconds, uint32_t rest_ms) = 0;
 };

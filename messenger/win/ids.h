@@ -54,5 +54,8 @@ constexpr UINT ContextId(ContextCommand command) {
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 // A multimedia timer fired (wparam: which); posted from the timer thread to the window thread.
 inline constexpr UINT kTimerMessage = WM_APP + 2;
+// A datagram waits on a listening socket (WSAAsyncSelect, FD_READ): it ends a resting pass's
+// wait; the pass itself reads it.
+inline constexpr UINT kSocketMessage = WM_APP + 3;
 
 #endif

@@ -1,7 +1,11 @@
 // The running messenger: joins the main window to the core and runs the poll cycle.
 #include "messenger/win/messenger_app.h"
 
+#include <winsock.h>
+// winsock.h first: mmsystem.h needs what windows.h brings.
 #include <mmsystem.h>
+
+#include <algorithm>
 
 #include "common/net.h"
 #include "common/secret_protector.h"
@@ -17,12 +21,31 @@ using namespace quibbly;
 
 namespace {
 
-enum TimerId : WPARAM { kIconTimerId = 1, kAddressCheckTimerId = 2 };
+enum TimerId : WPARAM { kAddressCheckTimerId = 2 };
 
-constexpr UINT kIconTimerResolutionMs = 500;
 constexpr UINT kAddressCheckResolutionMs = 50;
-// The longest sleep between two looks at the message queue while waiting.
-constexpr DWORD kWaitSliceMs = 40;
+
+// The system's own timer message, which blinks the caret twice a second.
+constexpr UINT kSystemTimerMessage = 0x0118;
+
+// Handles every waiting message; true when one of them may have changed something (the caret's
+// blinking and repainting do not).
+bool HandleWaitingMessages() {
+    MSG msg;
+    bool any = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != kSystemTimerMessage && msg.message != WM_PAINT)
+            any = true;
+        if (msg.message == WM_QUIT) {
+            // Leave the quit for the main loop to see.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return any;
+}
 
 // The system's name look-ups, made on a thread of their own while the window goes on handling
 // its messages: a slow resolver takes seconds to answer. A dotted address needs no look-up.
@@ -58,25 +81,55 @@ MessengerApp::MessengerApp(HINSTANCE instance)
 
 int MessengerApp::Run(const std::string& program_folder, const std::vector<std::string>& arguments) {
     if (!window_.Create(NormalTitle())) return 1;
-    icon_timer_.Attach(window_.hwnd(), kTimerMessage, kIconTimerId);
     address_check_timer_.Attach(window_.hwnd(), kTimerMessage, kAddressCheckTimerId);
     if (core_.Start(program_folder, arguments) == StartupOutcome::kEndProcess) return 0;
     while (!exiting_) core_.PollCycle();
     return 0;
 }
 
-void MessengerApp::WaitSeconds(double seconds) {
-    // Handles the waiting messages, then sleeps until the time has passed or input arrives, and
-    // again, until at least `seconds` have passed: one wake-up per pass when nothing happens.
-    const ULONGLONG start = GetTickCount64();
-    const ULONGLONG wanted = static_cast<ULONGLONG>(seconds * 1000 + 0.5);
+bool MessengerApp::HandleMessagesUntil(ULONGLONG until) {
+    bool any = false;
     for (;;) {
-        PumpMessages();
-        if (exiting_) return;
-        const ULONGLONG taken = GetTickCount64() - start;
-        if (taken >= wanted) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wanted - taken),
+        any |= HandleWaitingMessages();
+        if (exiting_) return any;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until) return any;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+    }
+}
+
+void MessengerApp::WaitSeconds(double seconds) {
+    HandleMessagesUntil(GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000 + 0.5));
+}
+
+void MessengerApp::WaitForNextPass(double seconds, uint32_t rest_ms) {
+    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG pass = std::max<ULONGLONG>(1, static_cast<ULONGLONG>(seconds * 1000 + 0.5));
+    if (HandleMessagesUntil(start + pass) || rest_ms == 0 || exiting_) return;
+    // Rest: sleep until the rest is over, unless a message (a datagram's notice among them)
+    // comes first. Either way the next pass runs a whole number of passes after this one began,
+    // as it would have without the rest.
+    WatchSockets();
+    const ULONGLONG rest_end = start + (std::max<ULONGLONG>(rest_ms, pass) + pass - 1) / pass * pass;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= rest_end || exiting_) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(rest_end - now),
                                   QS_ALLINPUT);
+        if (HandleWaitingMessages()) break;
+    }
+    const ULONGLONG now = GetTickCount64();
+    HandleMessagesUntil(start + ((now - start) / pass + 1) * pass);
+}
+
+void MessengerApp::WatchSockets() {
+    // Asked again before every rest: a socket reopened may have the old one's number, and a
+    // datagram already waiting is announced at once.
+    for (net::UdpSocket* socket : {&state_.sockets.listen_socket1, &state_.sockets.listen_socket2}) {
+        if (socket->IsOpen()) {
+            WSAAsyncSelect(static_cast<SOCKET>(socket->HandleNumber()), window_.hwnd(),
+                           kSocketMessage, FD_READ);
+        }
     }
 }
 
@@ -125,16 +178,11 @@ void MessengerApp::StartCommand(const std::string& command_line) {
     StartProgram(command_line);
 }
 
-void MessengerApp::StartIconTimer() {
-    icon_timer_.Start(kIconTimerMs, kIconTimerResolutionMs, true);
-}
-
 void MessengerApp::StartAddressCheckTimer() {
     address_check_timer_.Start(kAddressCheckDelayMs, kAddressCheckResolutionMs, false);
 }
 
 void MessengerApp::OnTimer(int which) {
-    if (which == kIconTimerId) window_.RefreshTrayIcon();
     if (which == kAddressCheckTimerId) core_.AddressCheckDue();
 }
 
@@ -145,7 +193,6 @@ void MessengerApp::BookCommand(Command command) {
 }
 
 void MessengerApp::Exit() {
-    icon_timer_.Stop();
     address_check_timer_.Stop();
     exiting_ = true;
 }

@@ -65,13 +65,16 @@ public:
     void ShowSplash() override { window_.ShowSplash(); }
     void HideSplash() override { window_.HideSplash(); }
     void ShowMainWindow() override { window_.ShowMainWindow(); }
-    void StartIconTimer() override;
-    void StopIconTimer() override { icon_timer_.Stop(); }
+    // The tray icon is set whenever its number changes (MainWindow::SetIconNumber): setting it
+    // again every 100 ms would change nothing and keep an idle messenger awake.
+    void StartIconTimer() override {}
+    void StopIconTimer() override {}
     void StartAddressCheckTimer() override;
     void StopAddressCheckTimer() override { address_check_timer_.Stop(); }
     void RefreshTrayIcon() override { window_.RefreshTrayIcon(); }
     void RemoveTrayIcon() override { window_.RemoveTrayIcon(); }
     void WaitSeconds(double seconds) override;
+    void WaitForNextPass(double seconds, uint32_t rest_ms) override;
     std::string SendWindowText() override { return window_.SendText(); }
     void SetSendWindowText(const std::string& text) override { window_.SetSendText(text); }
     void InsertSendText(const std::string& text) override { window_.InsertSendText(text); }
@@ -149,6 +152,12 @@ private:
     std::string TimeText(const LocalTime& when) override { return SystemClock().TimeText(when); }
     void SleepMs(uint32_t ms) override { WaitSeconds(ms / 1000.0); }
 
+    // Handles window messages until `until` (GetTickCount64), sleeping between them; true when
+    // there was any.
+    bool HandleMessagesUntil(ULONGLONG until);
+    // Asks for a kSocketMessage when a datagram waits on either listening socket.
+    void WatchSockets();
+
     void RunCtrlHotkey(unsigned key);
     void RunFunctionKey(unsigned key);
     // The address book commands change the list; the picker follows each.
@@ -164,7 +173,6 @@ private:
     MessengerState state_;
     Messenger core_;
     HotkeyTracker keys_;
-    MultimediaTimer icon_timer_;
     MultimediaTimer address_check_timer_;
     bool exiting_ = false;
     UpgradeChecker upgrade_{core_, state_, *this, static_cast<Clock&>(*this), UpgradePublicKey()};

@@ -445,6 +445,34 @@ TEST_F(MessengerTest, OneDatagramPerSocketPerPass) {
     EXPECT_EQ(view.waits, (std::vector<double>{0.05, 0.05, 0.05}));
 }
 
+// A pass that finds nothing to do lets the messenger rest until the status clock's next second
+// or the end of the away countdown, whichever is first; a pass that read a datagram does not.
+TEST_F(MessengerTest, IdlePassesRestUntilSomethingIsDue) {
+    Make();
+    state.ports = FreePorts();
+    ASSERT_EQ(messenger->ToggleMonitoring(), MonitoringChange::kTurnedOn);
+    clock.local.millisecond = 250;
+
+    messenger->PollCycle();
+    EXPECT_EQ(view.rests.back(), 750u);
+
+    SendToLoopback(state.ports.p1, std::string(kBobHeader) + " <Bob> hello");
+    ASSERT_TRUE(WaitReadable(state.sockets.listen_socket1));
+    messenger->PollCycle();
+    EXPECT_EQ(view.rests.back(), 0u);
+    messenger->PollCycle();
+    EXPECT_EQ(view.rests.back(), 750u);
+
+    // Away in 60 s from second 100; 0.2 s before it is due the pass rests 0.2 s, not 0.75.
+    state.away.disarmed = false;
+    state.away.start_second = 100;
+    state.away.seconds = 60;
+    clock.now_ms = 159800;
+    messenger->PollCycle();
+    EXPECT_EQ(view.rests.back(), 201u);
+    EXPECT_EQ(view.waits.back(), 0.05);
+}
+
 TEST_F(MessengerTest, DroppedMessageLeavesEchoForNextPass) {
     Make();
     state.ports = FreePorts();

@@ -125,6 +125,11 @@ void FakeMessengerView::WaitSeconds(double seconds) {
     Record("wait");
 }
 
+void FakeMessengerView::WaitForNextPass(double seconds, uint32_t rest_ms) {
+    rests.push_back(rest_ms);
+    WaitSeconds(seconds);
+}
+
 void FakeMessengerView::SetSendWindowText(const std::string& text) {
     send_text = text;
     send_selection.reset();

@@ -62,6 +62,8 @@ class FakeMessengerView final : public MessengerView {
     void RefreshTrayIcon() override;
     void RemoveTrayIcon() override;
     void WaitSeconds(double seconds) override;
+    // A pass's wait is its `seconds`; the rest it was allowed is recorded in `rests`.
+    void WaitForNextPass(double seconds, uint32_t rest_ms) override;
     std::string SendWindowText() override { return send_text; }
     void SetSendWindowText(const std::string& text) override;
     void InsertSendText(const std::string& text) override;
@@ -202,6 +204,7 @@ class FakeMessengerView final : public MessengerView {
     bool address_timer_running = false;
     bool tray_icon_removed = false;
     std::vector<double> waits;  // seconds, in order
+    std::vector<uint32_t> rests;  // each pass's rest_ms, in order
 
     // The send window: its text and selection (start, length); no selection means the caret
     // stands at the end.
