@@ -3,6 +3,7 @@ SHELL := /bin/bash
 BUILD ?= build
 NATIVE := $(BUILD)/native
 WIN := $(BUILD)/win
+SIGNED := $(BUILD)/win-signed
 FUZZ_TREE := $(BUILD)/fuzz
 TSAN_TREE := $(BUILD)/tsan
 FUZZ_SECONDS ?= 60
@@ -67,10 +68,23 @@ run: win
 
 # The built programs in one folder, with the installer qbsetup.exe beside them: the one file a
 # Windows user downloads, carrying all the others.
+# With QB_SIGN_PKCS12 (a PKCS#12 file with the code-signing key and certificate) and
+# QB_SIGN_PASSWORD (its password) in the environment, the programs and the installer come from a
+# release tree of their own where every program is signed as soon as it is linked, so that the
+# installer carries them signed, and is signed itself. Without them they are copied unsigned.
 dist: win
 	@rm -rf $(DIST) && mkdir -p $(DIST)
-	@for p in $$(cat $(WIN)/programs.txt) qbsetup; do cp $(WIN)/bin/$$p.exe $(DIST)/; done
-	@cp $(WIN)/bin/ringin.wav $(DIST)/
+	@if [ -n "$${QB_SIGN_PKCS12:-}" ]; then \
+	    [ -f $(SIGNED)/build.ninja ] || cmake -S . -B $(SIGNED) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQB_SIGN=ON >/dev/null || exit 1; \
+	    cmake --build $(SIGNED) --target qbsetup || exit 1; \
+	    from=$(SIGNED); \
+	else \
+	    from=$(WIN); \
+	    echo "dist: no signing key given (QB_SIGN_PKCS12, QB_SIGN_PASSWORD): the programs stay unsigned"; \
+	fi; \
+	for p in $$(cat $$from/programs.txt) qbsetup; do cp $$from/bin/$$p.exe $(DIST)/ || exit 1; done; \
+	cp $$from/bin/ringin.wav $(DIST)/
 	@echo "dist: $$(ls $(DIST) | tr '\n' ' ')"
 
 # The Debian packages voxserver_VERSION_ARCH.deb and quibbly-suite_VERSION_all.deb, made by CPack in

@@ -45,6 +45,9 @@ if(WIN32)
     target_compile_options(qb_options INTERFACE -Wno-restrict)
     target_compile_definitions(qb_options INTERFACE WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN
                                NOMINMAX)
+    # A release tree: every program is signed as it is linked (tools/sign-exe.sh, whose key the
+    # environment names at build time; see `make dist`).
+    option(QB_SIGN "Sign every program with Authenticode as it is linked" OFF)
 else()
     option(QB_SANITIZE "Build native code with AddressSanitizer and UBSan" ON)
     # The fuzz tree (clang): every core instrumented for libFuzzer's coverage as well.
@@ -83,14 +86,40 @@ function(qb_core name)
     set_property(GLOBAL APPEND PROPERTY QB_CORES ${name})
 endfunction()
 
-# qb_program(name SOURCES ... [LIBS ...]): a Windows GUI program (name.exe in bin/).
+# qb_program(name DESCRIPTION text [LEVEL level] SOURCES ... [LIBS ...]): a Windows GUI program
+# (name.exe in bin/).
 function(qb_program name)
-    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "DESCRIPTION;LEVEL" "SOURCES;LIBS" ${ARGN})
     if(NOT WIN32)
         return()
     endif()
-    add_executable(${name} WIN32 ${A_SOURCES})
+    # Every program carries a version resource and an application manifest (the execution level
+    # it needs, asInvoker unless told; the Windows versions it was made for; no visual styles,
+    # so the classic look stays).
+    if(NOT A_DESCRIPTION)
+        message(FATAL_ERROR "qb_program(${name}): DESCRIPTION is missing")
+    endif()
+    set(QB_NAME ${name})
+    set(QB_DESCRIPTION ${A_DESCRIPTION})
+    set(QB_LEVEL asInvoker)
+    if(A_LEVEL)
+        set(QB_LEVEL ${A_LEVEL})
+    endif()
+    set(QB_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/program.manifest.in ${QB_MANIFEST} @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/program.rc.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.rc @ONLY)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_program.rc PROPERTIES
+                                OBJECT_DEPENDS ${QB_MANIFEST})
+    add_executable(${name} WIN32 ${A_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.rc)
     target_link_libraries(${name} PRIVATE qb_options ${A_LIBS})
+    # A release tree (QB_SIGN, made by `make dist` when a signing key is given) signs each program
+    # as soon as it is linked, so that the installer carries the signed programs.
+    if(QB_SIGN)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND bash ${PROJECT_SOURCE_DIR}/tools/sign-exe.sh $<TARGET_FILE:${name}>
+            VERBATIM)
+    endif()
     set_property(GLOBAL APPEND PROPERTY QB_PROGRAMS ${name})
 endfunction()
 
