@@ -19,7 +19,7 @@ for p in cmake ninja-build pkg-config g++ make googletest g++-mingw-w64-i686-pos
          fonts-wine xvfb xauth imagemagick x11-utils iproute2 util-linux python3 pulseaudio \
          pulseaudio-utils sox libssl-dev libsodium-dev openssl ccache redis-server \
          libhiredis-dev dpkg-dev lintian scdoc icoutils systemd file man-db libgcrypt20-dev \
-         libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev tcpdump osslsigncode; do
+         libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev tcpdump osslsigncode redis-sentinel; do
   have "$p" || need+=("$p")
 done
 if [ "${1:-}" = fuzz ]; then

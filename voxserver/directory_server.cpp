@@ -64,14 +64,14 @@ DirectoryServer::DirectoryServer(const DirectoryConfig& config, Accounts& accoun
       registry_(accounts, hasher, config.limits, config.claim_workers > 0),
       limiter_(config.rate_per_second, config.burst),
       claim_limiter_(config.claims_per_second, std::max<uint32_t>(config.claims_per_second, 1)),
-      store_(config.store.empty() ? std::nullopt : ParseRedisUrl(config.store)) {
+      store_(config.store.empty() ? std::nullopt : ParseStoreUrl(config.store)) {
     if (store_) {
         // A claim through the store always goes through the pool, which owns the links it
         // claims with.
         config_.claim_workers = std::max<size_t>(config_.claim_workers, 1);
         health_ = std::make_unique<StoreHealth>(log_, config_.store);
         for (size_t i = 0; i < config_.claim_workers; ++i)
-            pool_links_.push_back(std::make_unique<StoreLink>(*store_, *health_));
+            pool_links_.push_back(std::make_unique<StoreLink>(*store_, *health_, config_.store_wait));
     }
     if (config_.claim_workers > 0)
         pool_ = std::make_unique<ClaimPool>(config_.claim_workers, config_.claim_queue);
@@ -94,7 +94,7 @@ bool DirectoryServer::Open(uint16_t port) {
         }
         sockets_.push_back(std::move(socket));
         if (store_)
-            reader_links_.push_back(std::make_unique<StoreLink>(*store_, *health_));
+            reader_links_.push_back(std::make_unique<StoreLink>(*store_, *health_, config_.store_wait));
     }
     return true;
 }
@@ -316,7 +316,7 @@ void DirectoryServer::AnswerFromStore(size_t socket, std::vector<Request>& batch
     }
     if (renewals.empty())
         return;
-    const std::optional<std::vector<RedisReply>> renewed = link.Run(now_ms, renewals);
+    const std::optional<std::vector<RedisReply>> renewed = link.RunWrites(now_ms, renewals);
     if (!renewed)
         return;
     for (size_t i = 0; i < renewing.size(); ++i) {
@@ -356,7 +356,7 @@ std::optional<ScriptAnswer> DirectoryServer::RunScript(StoreLink& link, const Sc
     if (!connection)
         return std::nullopt;
     const std::optional<std::vector<RedisReply>> replies =
-        link.Run(now, {ScriptCommand(connection->script(), call)});
+        link.RunWrites(now, {ScriptCommand(connection->script(), call)});
     if (!replies)
         return std::nullopt;
     const ScriptAnswer answer =

@@ -36,7 +36,11 @@ struct DirectoryConfig {
     size_t claim_workers = 0;  // Argon2id threads; 0 runs Argon2id on the packet path
     size_t claim_queue = 32;   // jobs waiting for those threads at most
     uint32_t claims_per_second = 20;  // new names over all sources; 0: no limit
-    std::string store;                // "redis://HOST:PORT[/DB]"; empty: in memory
+    // "redis://HOST:PORT[/DB]" or "redis-sentinel://HOST:PORT[,HOST:PORT...]/MASTER[/DB]";
+    // empty: in memory.
+    std::string store;
+    // Claims and registrations are answered only once this many replicas have them (WAIT).
+    uint32_t store_wait = 0;
 };
 
 class DirectoryServer {
@@ -132,7 +136,7 @@ class DirectoryServer {
     RateLimiter claim_limiter_;  // guarded by limiter_mutex_; one bucket for every source
 
     // The Redis store: one link per reader thread (its own), and idle links for the pool.
-    std::optional<RedisAddress> store_;
+    std::optional<StoreTarget> store_;
     std::unique_ptr<StoreHealth> health_;
     std::vector<std::unique_ptr<StoreLink>> reader_links_;
     std::mutex pool_links_mutex_;

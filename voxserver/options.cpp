@@ -49,7 +49,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             "--port",         "--http",      "--servers-file", "--accounts", "--max-name",
             "--max-password", "--max-users", "--max-accounts", "--lifetime", "--rate",
             "--burst",        "--argon-ops", "--argon-mem", "--store",      "--threads",
-            "--claims-per-second"};
+            "--claims-per-second", "--store-wait"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), option) == std::end(kWithValue))
             return failed(kUnknownOption, option);
         if (i + 1 >= arguments.size())
@@ -86,7 +86,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             ok = ReadNumber<uint32_t>(value, 1, 1000000, options.directory.burst);
         } else if (option == "--store") {
             options.directory.store = value;
-            ok = ParseRedisUrl(value).has_value();
+            ok = ParseStoreUrl(value).has_value();
+        } else if (option == "--store-wait") {
+            ok = ReadNumber<uint32_t>(value, 0, 100, options.directory.store_wait);
         } else if (option == "--threads") {
             ok = ReadNumber<size_t>(value, 1, kMaxThreads, options.directory.threads);
         } else if (option == "--claims-per-second") {
@@ -100,6 +102,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (!ok)
             return failed(kBadValue, option);
     }
+    // Waiting for replicas only means something with a store.
+    if (options.directory.store_wait > 0 && options.directory.store.empty())
+        return failed(kBadValue, "--store-wait");
     return ParsedOptions{options, {}};
 }
 

@@ -74,31 +74,22 @@ RedisReply Convert(const redisReply* reply) {
 
 }  // namespace
 
-std::optional<RedisAddress> ParseRedisUrl(std::string_view url) {
-    constexpr std::string_view kScheme = "redis://";
-    if (url.substr(0, kScheme.size()) != kScheme)
-        return std::nullopt;
-    std::string_view rest = url.substr(kScheme.size());
-    RedisAddress address;
-    const size_t slash = rest.find('/');
-    if (slash != std::string_view::npos) {
-        const std::string_view db = rest.substr(slash + 1);
-        const auto [end, ec] = std::from_chars(db.data(), db.data() + db.size(), address.db);
-        if (db.empty() || ec != std::errc() || end != db.data() + db.size() || address.db > 1000)
-            return std::nullopt;
-        rest = rest.substr(0, slash);
-    }
-    const size_t colon = rest.rfind(':');
+namespace {
+
+// "HOST:PORT" with a host of letters, digits, dots and dashes.
+std::optional<RedisAddress> ParseHostPort(std::string_view text) {
+    const size_t colon = text.rfind(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    const std::string_view port = rest.substr(colon + 1);
+    const std::string_view port = text.substr(colon + 1);
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
     if (port.empty() || ec != std::errc() || end != port.data() + port.size() || value == 0 ||
         value > 65535)
         return std::nullopt;
+    RedisAddress address;
     address.port = static_cast<uint16_t>(value);
-    address.host = std::string(rest.substr(0, colon));
+    address.host = std::string(text.substr(0, colon));
     const bool host_ok = !address.host.empty() &&
                          std::all_of(address.host.begin(), address.host.end(), [](char c) {
                              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -107,6 +98,84 @@ std::optional<RedisAddress> ParseRedisUrl(std::string_view url) {
     if (!host_ok)
         return std::nullopt;
     return address;
+}
+
+// A database number of at most 1000.
+std::optional<uint32_t> ParseDb(std::string_view text) {
+    uint32_t db = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), db);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || db > 1000)
+        return std::nullopt;
+    return db;
+}
+
+}  // namespace
+
+std::optional<RedisAddress> ParseRedisUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "redis://";
+    if (url.substr(0, kScheme.size()) != kScheme)
+        return std::nullopt;
+    std::string_view rest = url.substr(kScheme.size());
+    uint32_t db = 0;
+    const size_t slash = rest.find('/');
+    if (slash != std::string_view::npos) {
+        const std::optional<uint32_t> parsed = ParseDb(rest.substr(slash + 1));
+        if (!parsed)
+            return std::nullopt;
+        db = *parsed;
+        rest = rest.substr(0, slash);
+    }
+    std::optional<RedisAddress> address = ParseHostPort(rest);
+    if (address)
+        address->db = db;
+    return address;
+}
+
+std::optional<StoreTarget> ParseStoreUrl(std::string_view url) {
+    StoreTarget target;
+    if (const std::optional<RedisAddress> direct = ParseRedisUrl(url)) {
+        target.direct = *direct;
+        target.db = direct->db;
+        return target;
+    }
+    constexpr std::string_view kScheme = "redis-sentinel://";
+    if (url.substr(0, kScheme.size()) != kScheme)
+        return std::nullopt;
+    std::string_view rest = url.substr(kScheme.size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    std::string_view hosts = rest.substr(0, slash);
+    std::string_view tail = rest.substr(slash + 1);
+    const size_t db_slash = tail.find('/');
+    if (db_slash != std::string_view::npos) {
+        const std::optional<uint32_t> db = ParseDb(tail.substr(db_slash + 1));
+        if (!db)
+            return std::nullopt;
+        target.db = *db;
+        tail = tail.substr(0, db_slash);
+    }
+    const bool name_ok = !tail.empty() && tail.size() <= 64 &&
+                         std::all_of(tail.begin(), tail.end(), [](char c) {
+                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                    (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+                         });
+    if (!name_ok)
+        return std::nullopt;
+    target.master = std::string(tail);
+    while (!hosts.empty()) {
+        const size_t comma = hosts.find(',');
+        const std::optional<RedisAddress> sentinel = ParseHostPort(hosts.substr(0, comma));
+        if (!sentinel)
+            return std::nullopt;
+        target.sentinels.push_back(*sentinel);
+        hosts = comma == std::string_view::npos ? std::string_view() : hosts.substr(comma + 1);
+        if (comma != std::string_view::npos && hosts.empty())
+            return std::nullopt;
+    }
+    if (target.sentinels.empty())
+        return std::nullopt;
+    return target;
 }
 
 RedisConnection::~RedisConnection() {
@@ -119,7 +188,7 @@ void RedisConnection::Close() {
     context_ = nullptr;
 }
 
-bool RedisConnection::Connect(const RedisAddress& address) {
+bool RedisConnection::Open(const RedisAddress& address) {
     Close();
     context_ = redisConnectWithTimeout(address.host.c_str(), address.port,
                                        Timeout(kConnectTimeoutMs));
@@ -127,6 +196,41 @@ bool RedisConnection::Connect(const RedisAddress& address) {
         Close();
         return false;
     }
+    return true;
+}
+
+bool RedisConnection::ConnectToPrimary(const StoreTarget& target) {
+    if (!target.via_sentinels())
+        return Connect(target.direct);
+    for (const RedisAddress& sentinel_address : target.sentinels) {
+        RedisConnection sentinel;
+        if (!sentinel.Open(sentinel_address))
+            continue;
+        const std::optional<std::vector<RedisReply>> named =
+            sentinel.Pipeline({{"SENTINEL", "get-master-addr-by-name", target.master}});
+        if (!named || (*named)[0].type != RedisReply::Type::kArray ||
+            (*named)[0].elements.size() != 2)
+            continue;
+        std::optional<RedisAddress> primary = ParseHostPort((*named)[0].elements[0].text + ":" +
+                                                            (*named)[0].elements[1].text);
+        if (!primary)
+            continue;
+        primary->db = target.db;
+        if (!Connect(*primary))
+            continue;
+        // A Sentinel that has not seen the fail-over yet names a primary that is one no more.
+        const std::optional<std::vector<RedisReply>> role = Pipeline({{"ROLE"}});
+        if (role && (*role)[0].type == RedisReply::Type::kArray && !(*role)[0].elements.empty() &&
+            (*role)[0].elements[0].text == "master")
+            return true;
+        Close();
+    }
+    return false;
+}
+
+bool RedisConnection::Connect(const RedisAddress& address) {
+    if (!Open(address))
+        return false;
     const std::optional<std::vector<RedisReply>> replies =
         Pipeline({{"SELECT", std::to_string(address.db)},
                   {"SCRIPT", "LOAD", std::string(kScript)}});
@@ -187,7 +291,7 @@ RedisConnection* StoreLink::Get(uint64_t now_ms) {
         return &connection_;
     if (down_ && now_ms < retry_ms_)
         return nullptr;
-    if (connection_.Connect(address_)) {
+    if (connection_.ConnectToPrimary(target_)) {
         if (down_)
             health_.LinkUp();
         down_ = false;
@@ -198,16 +302,49 @@ RedisConnection* StoreLink::Get(uint64_t now_ms) {
     return nullptr;
 }
 
+namespace {
+
+// Replies of a store that is no primary any more (a replica now, or one that stopped taking
+// writes when it lost sight of its replicas) are no replies: the primary is looked for again.
+std::optional<std::vector<RedisReply>> FromPrimary(std::optional<std::vector<RedisReply>> replies) {
+    if (!replies)
+        return replies;
+    for (const RedisReply& reply : *replies) {
+        if (reply.type == RedisReply::Type::kError &&
+            (reply.text.rfind("READONLY", 0) == 0 || reply.text.rfind("MASTERDOWN", 0) == 0))
+            return std::nullopt;
+    }
+    return replies;
+}
+
+}  // namespace
+
 std::optional<std::vector<RedisReply>> StoreLink::Run(
     uint64_t now_ms, const std::vector<std::vector<std::string>>& commands) {
     RedisConnection* connection = Get(now_ms);
     if (!connection)
         return std::nullopt;
-    std::optional<std::vector<RedisReply>> replies = connection->Pipeline(commands);
-    if (!replies && connection_.Connect(address_))
-        replies = connection_.Pipeline(commands);
+    std::optional<std::vector<RedisReply>> replies = FromPrimary(connection->Pipeline(commands));
+    if (!replies && connection_.ConnectToPrimary(target_))
+        replies = FromPrimary(connection_.Pipeline(commands));
     if (!replies)
         Failed(now_ms);
+    return replies;
+}
+
+std::optional<std::vector<RedisReply>> StoreLink::RunWrites(
+    uint64_t now_ms, const std::vector<std::vector<std::string>>& commands) {
+    if (wait_replicas_ == 0)
+        return Run(now_ms, commands);
+    std::vector<std::vector<std::string>> waiting = commands;
+    waiting.push_back({"WAIT", std::to_string(wait_replicas_), std::to_string(kWaitMs)});
+    std::optional<std::vector<RedisReply>> replies = Run(now_ms, waiting);
+    if (!replies)
+        return replies;
+    const RedisReply& confirmed = replies->back();
+    if (confirmed.type != RedisReply::Type::kInteger || confirmed.integer < wait_replicas_)
+        return std::nullopt;
+    replies->pop_back();
     return replies;
 }
 

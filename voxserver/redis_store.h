@@ -25,6 +25,20 @@ struct RedisAddress {
 // "redis://HOST:PORT[/DB]"; nothing for any other text.
 std::optional<RedisAddress> ParseRedisUrl(std::string_view url);
 
+// Where the store is: one Redis at a fixed address (redis://), or the primary that Redis
+// Sentinels name (redis-sentinel://), asked again whenever it is lost.
+struct StoreTarget {
+    RedisAddress direct;
+    std::vector<RedisAddress> sentinels;  // asked in turn
+    std::string master;                   // the name the Sentinels know the primary by
+    uint32_t db = 0;
+    bool via_sentinels() const { return !sentinels.empty(); }
+};
+
+// "redis://HOST:PORT[/DB]" or "redis-sentinel://HOST:PORT[,HOST:PORT...]/MASTER-NAME[/DB]";
+// nothing for any other text.
+std::optional<StoreTarget> ParseStoreUrl(std::string_view url);
+
 struct RedisReply {
     enum class Type { kNil, kText, kInteger, kArray, kError };
     Type type = Type::kNil;
@@ -44,6 +58,11 @@ class RedisConnection {
     // Connects, selects the database and loads the directory's script. False when any of it
     // fails (the connection is then closed).
     bool Connect(const RedisAddress& address);
+    // Connect to the target's primary: through the Sentinels, the first primary one of them
+    // names that says itself (ROLE) that it is the primary.
+    bool ConnectToPrimary(const StoreTarget& target);
+    // Connects and nothing more (a Sentinel).
+    bool Open(const RedisAddress& address);
     bool connected() const { return context_ != nullptr; }
     void Close();
 
@@ -78,8 +97,9 @@ class StoreHealth {
 // A connection that is made again after a failure, with growing pauses between attempts.
 class StoreLink {
   public:
-    StoreLink(RedisAddress address, StoreHealth& health)
-        : address_(std::move(address)), health_(health) {}
+    // `wait_replicas`: writes (RunWrites) count only once that many replicas have them.
+    StoreLink(StoreTarget target, StoreHealth& health, uint32_t wait_replicas = 0)
+        : target_(std::move(target)), health_(health), wait_replicas_(wait_replicas) {}
 
     // The connection when it stands or could be made again now; nullptr while the store is
     // away and the next attempt is not due.
@@ -93,13 +113,21 @@ class StoreLink {
     std::optional<std::vector<RedisReply>> Run(
         uint64_t now_ms, const std::vector<std::vector<std::string>>& commands);
 
+    // Run for commands that write: with wait_replicas, a WAIT follows them in the same round
+    // trip, and when fewer replicas confirmed within kWaitMs the writes count as not done
+    // (nothing comes back, and the store does not count as lost).
+    std::optional<std::vector<RedisReply>> RunWrites(
+        uint64_t now_ms, const std::vector<std::vector<std::string>>& commands);
+    static constexpr uint32_t kWaitMs = 500;
+
     // Longest pause between two attempts: the store serves again at most this long after its
     // return.
     static constexpr uint64_t kMaxRetryMs = 2000;
 
   private:
-    RedisAddress address_;
+    StoreTarget target_;
     StoreHealth& health_;
+    uint32_t wait_replicas_ = 0;
     RedisConnection connection_;
     bool down_ = false;
     uint64_t retry_ms_ = 0;  // when down: the next attempt

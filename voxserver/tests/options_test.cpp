@@ -40,7 +40,7 @@ TEST(OptionsTest, EveryOptionIsRead) {
          "--max-users", "7",     "--max-accounts", "9",    "--lifetime",     "300",
          "--rate",      "0",     "--burst",        "3",    "--argon-ops",    "2",
          "--argon-mem", "65536", "--store",        "redis://10.1.2.3:6380/2",
-         "--threads",   "3",     "--claims-per-second", "0", "--help"});
+         "--threads",   "3",     "--claims-per-second", "0", "--store-wait", "1", "--help"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const Options& o = *parsed.options;
     EXPECT_EQ(o.port, 5000);
@@ -59,7 +59,45 @@ TEST(OptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.directory.store, "redis://10.1.2.3:6380/2");
     EXPECT_EQ(o.directory.threads, 3u);
     EXPECT_EQ(o.directory.claims_per_second, 0u);
+    EXPECT_EQ(o.directory.store_wait, 1u);
     EXPECT_TRUE(o.help);
+}
+
+// Both forms of the store's address, and what each gives the front end.
+TEST(OptionsTest, StoreAddresses) {
+    struct Case {
+        const char* url;
+        bool valid;
+        std::vector<std::string> sentinels;  // HOST:PORT; empty: a direct address
+        const char* master;
+        uint32_t db;
+    } cases[] = {
+        {"redis://db.example.org:6380/2", true, {}, "", 2},
+        {"redis-sentinel://s1.example.org:26379,10.0.0.2:26380/qbstore", true,
+         {"s1.example.org:26379", "10.0.0.2:26380"}, "qbstore", 0},
+        {"redis-sentinel://s1:26379/my_master-1/7", true, {"s1:26379"}, "my_master-1", 7},
+        {"redis-sentinel://s1:26379", false, {}, "", 0},                  // no primary's name
+        {"redis-sentinel://s1:26379/", false, {}, "", 0},
+        {"redis-sentinel://s1:26379,/qbstore", false, {}, "", 0},        // an empty Sentinel
+        {"redis-sentinel://s1/qbstore", false, {}, "", 0},               // no port
+        {"redis-sentinel://s1:26379/qb store", false, {}, "", 0},        // a space in the name
+        {"redis-sentinel://s1:26379/qbstore/x", false, {}, "", 0},
+        {"redis-sentinel://s1:26379/qbstore/1001", false, {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::optional<StoreTarget> target = ParseStoreUrl(c.url);
+        ASSERT_EQ(target.has_value(), c.valid);
+        EXPECT_EQ(ParseOptions({"--store", c.url}).options.has_value(), c.valid);
+        if (!target)
+            continue;
+        std::vector<std::string> sentinels;
+        for (const RedisAddress& sentinel : target->sentinels)
+            sentinels.push_back(sentinel.host + ":" + std::to_string(sentinel.port));
+        EXPECT_EQ(sentinels, c.sentinels);
+        EXPECT_EQ(target->master, c.master);
+        EXPECT_EQ(target->db, c.db);
+    }
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefused) {
@@ -102,6 +140,9 @@ TEST(OptionsTest, BadCommandLinesAreRefused) {
         {"store database not a number",
          {"--store", "redis://db:6379/x"},
          "voxserver: not a valid value for --store (see voxserver --help)"},
+        {"waiting for replicas without a store",
+         {"--store-wait", "1"},
+         "voxserver: not a valid value for --store-wait (see voxserver --help)"},
         {"zero threads",
          {"--threads", "0"},
          "voxserver: not a valid value for --threads (see voxserver --help)"},

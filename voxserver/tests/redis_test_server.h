@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -44,8 +45,8 @@ class RedisTestServer {
     ~RedisTestServer() { Kill(); }
 
     // Starts it (again, on the same port and folder) and waits until it answers; false when it
-    // did not within ten seconds.
-    bool Start() {
+    // did not within ten seconds. `extra`: further options ("--replicaof", HOST, PORT).
+    bool Start(const std::vector<std::string>& extra = {}) {
         const std::string program = Program();
         if (program.empty() || port_ == 0)
             return false;
@@ -58,6 +59,7 @@ class RedisTestServer {
                                               "--save", "",
                                               "--logfile", folder_ / "redis.log",
                                               "--daemonize", "no"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
@@ -86,7 +88,74 @@ class RedisTestServer {
     }
 
     voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
+    uint16_t port() const { return port_; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_) + "/0"; }
+
+  private:
+    TempFolder folder_;
+    uint16_t port_ = 0;
+    pid_t pid_ = -1;
+};
+
+// A Redis Sentinel of the test's own (redis-sentinel), watching the primary `master` under the
+// name `name` with a short down-after time, on a free loopback port.
+class SentinelTestServer {
+  public:
+    static constexpr uint32_t kDownAfterMs = 1000;
+
+    SentinelTestServer() {
+        net::TcpListener probe;
+        if (probe.Listen(0, 1, true))
+            port_ = probe.BoundPort();
+    }
+    ~SentinelTestServer() { Kill(); }
+
+    static bool Installed() { return access("/usr/bin/redis-sentinel", X_OK) == 0; }
+
+    bool Start(const std::string& name, uint16_t master_port) {
+        const std::string config = folder_ / "sentinel.conf";
+        const std::string text =
+            "port " + std::to_string(port_) + "\nbind 127.0.0.1\ndaemonize no\ndir " +
+            folder_.path() + "\nlogfile " + (folder_ / "sentinel.log") + "\nsentinel monitor " +
+            name + " 127.0.0.1 " + std::to_string(master_port) + " 2\n" +
+            "sentinel down-after-milliseconds " + name + " " + std::to_string(kDownAfterMs) +
+            "\nsentinel failover-timeout " + name + " 4000\nsentinel parallel-syncs " + name +
+            " 1\n";
+        if (FILE* file = std::fopen(config.c_str(), "w")) {
+            std::fputs(text.c_str(), file);
+            std::fclose(file);
+        } else {
+            return false;
+        }
+        std::vector<std::string> arguments = {"/usr/bin/redis-sentinel", config};
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            voxserver::RedisConnection probe;
+            if (probe.Open(Address()) && probe.Pipeline({{"PING"}}))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
+    uint16_t port() const { return port_; }
 
   private:
     TempFolder folder_;

@@ -1,10 +1,14 @@
 // Several front ends over one Redis store of the test's own: claims and registrations shared,
 // one winner for a name claimed through two front ends at once, everything kept across restarts
-// of the front ends and of the store, and the front ends surviving the store's outage.
+// of the front ends and of the store, the front ends surviving the store's outage, and following
+// Redis Sentinel through the loss of the store's primary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +33,10 @@ constexpr std::array<uint8_t, 4> kLanIp{192, 168, 1, 20};
 // its socket; the claim pool answers from its own threads.
 class FrontEnd {
   public:
-    FrontEnd(const std::string& url, const PasswordHasher& hasher) {
+    FrontEnd(const std::string& url, const PasswordHasher& hasher, uint32_t store_wait = 0) {
         DirectoryConfig config;
         config.store = url;
+        config.store_wait = store_wait;
         config.rate_per_second = 0;
         config.claim_workers = 1;
         server_ = std::make_unique<DirectoryServer>(config, accounts_, hasher, log_, SystemClock());
@@ -110,8 +115,8 @@ TEST_F(StoreTest, TwoFrontEndsAnswerForEveryName) {
     FrontEnd b(redis_.url(), hasher_);
     ASSERT_EQ(a.Register("ann", "pw-ann"), kRegistered);
     // Over loopback the asker shares the registrant's public address: the local one comes back.
-    EXPECT_EQ(b.Exchange(BuildLookup("ann")), Bytes({0x93, 0, 192, 168, 1, 20, 0x2D, 0x9C}) +
-                                                  "ann" + '\0');
+    EXPECT_EQ(b.Exchange(BuildLookup("ann")),
+              Bytes({0x93, 0, 192, 168, 1, 20, 0x2D, 0x9C}) + "ann" + '\0');
     struct Case {
         const char* name;
         std::string password;
@@ -194,9 +199,175 @@ TEST_F(StoreTest, FrontEndSurvivesTheStoreGoingAwayAndServesAgainWhenItIsBack) {
     EXPECT_EQ(a.Register("cat", "pw-cat"), kRegistered);
     // The outage and its end are each logged once.
     EXPECT_EQ(a.LinesStartingWith("lost the store, answering nothing that needs it until it "
-                                  "is back: " + redis_.url()),
+                                  "is back: " +
+                                  redis_.url()),
               1u);
     EXPECT_EQ(a.LinesStartingWith("the store is back: " + redis_.url()), 1u);
+}
+
+// One primary, one replica and three Sentinels, all of the test's own, on loopback.
+class SentinelStoreTest : public ::testing::Test {
+  protected:
+    static constexpr char kMaster[] = "qbstore";
+
+    SentinelStoreTest() : hasher_(FastestHashCost()) {}
+
+    void SetUp() override {
+        SKIP_WITHOUT_REDIS();
+        if (!SentinelTestServer::Installed())
+            GTEST_SKIP() << "redis-sentinel is not installed (tools/setup.sh installs it)";
+        ASSERT_TRUE(primary_.Start());
+        ASSERT_TRUE(replica_.Start({"--replicaof", "127.0.0.1", std::to_string(primary_.port())}));
+        ASSERT_TRUE(Within(std::chrono::seconds(15), [&] { return Linked(replica_.Address()); }));
+        for (SentinelTestServer& sentinel : sentinels_)
+            ASSERT_TRUE(sentinel.Start(kMaster, primary_.port()));
+        // Each Sentinel has found the replica and the two others, so that they can fail over.
+        ASSERT_TRUE(Within(std::chrono::seconds(20), [&] {
+            for (SentinelTestServer& sentinel : sentinels_) {
+                if (Count(sentinel.Address(), "replicas") != 1 ||
+                    Count(sentinel.Address(), "sentinels") != 2)
+                    return false;
+            }
+            return true;
+        }));
+    }
+
+    std::string url() const {
+        std::string url = "redis-sentinel://";
+        for (const SentinelTestServer& sentinel : sentinels_)
+            url += "127.0.0.1:" + std::to_string(sentinel.port()) + ",";
+        url.back() = '/';
+        return url + kMaster + "/0";
+    }
+
+    template <typename Condition>
+    static bool Within(std::chrono::seconds limit, Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    static std::optional<RedisReply> Ask(const RedisAddress& address,
+                                         const std::vector<std::string>& command) {
+        RedisConnection connection;
+        if (!connection.Open(address))
+            return std::nullopt;
+        const std::optional<std::vector<RedisReply>> replies = connection.Pipeline({command});
+        if (!replies)
+            return std::nullopt;
+        return (*replies)[0];
+    }
+    // "master", "slave", or empty when the server does not answer.
+    static std::string Role(const RedisAddress& address) {
+        const std::optional<RedisReply> role = Ask(address, {"ROLE"});
+        return role && !role->elements.empty() ? role->elements[0].text : std::string();
+    }
+    // A replica whose link to its primary is up.
+    static bool Linked(const RedisAddress& address) {
+        const std::optional<RedisReply> role = Ask(address, {"ROLE"});
+        return role && role->elements.size() > 3 && role->elements[0].text == "slave" &&
+               role->elements[3].text == "connected";
+    }
+    // How many replicas or other Sentinels a Sentinel knows of.
+    static size_t Count(const RedisAddress& sentinel, const std::string& what) {
+        const std::optional<RedisReply> list = Ask(sentinel, {"SENTINEL", what, kMaster});
+        return list ? list->elements.size() : 0;
+    }
+
+    PasswordHasher hasher_;
+    RedisTestServer primary_;
+    RedisTestServer replica_;
+    SentinelTestServer sentinels_[3];
+};
+
+TEST_F(SentinelStoreTest, PrimaryKilledUnderLoadFailsOverWithoutLosingAClaim) {
+    // Claims answered only once the replica has them too.
+    FrontEnd a(url(), hasher_, 1);
+    FrontEnd b(url(), hasher_, 1);
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ((i % 2 ? b : a).Register(name, "pw-" + name), kRegistered) << name;
+        names.push_back(name);
+    }
+
+    // Look-ups through both front ends and now and then a renewal; one second in, the primary
+    // dies as in a crash.
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    std::optional<Steady::time_point> killed;
+    std::optional<Steady::time_point> back[2];
+    int lookups = 0;
+    int unanswered = 0;
+    int not_found = 0;
+    int refused_renewals = 0;
+    for (int i = 0; i < 100000 && Steady::now() - start < std::chrono::seconds(40); ++i) {
+        if (!killed && Steady::now() - start > std::chrono::seconds(1)) {
+            primary_.Kill();
+            killed = Steady::now();
+        }
+        const std::string& name = names[static_cast<size_t>(i) % names.size()];
+        for (int side = 0; side < 2; ++side) {
+            const std::optional<bool> found = (side ? b : a).Found(name, 150);
+            ++lookups;
+            if (!found) {
+                ++unanswered;
+            } else if (!*found) {
+                ++not_found;
+            } else if (killed && !back[side]) {
+                back[side] = Steady::now();
+            }
+        }
+        if (i % 10 == 0) {
+            const std::string reply =
+                (i % 20 ? b : a).Exchange(BuildRegister(name, "pw-" + name, kLanIp, 11676), 150);
+            refused_renewals += reply == kWrongPassword;
+        }
+        if (back[0] && back[1] &&
+            Steady::now() - std::max(*back[0], *back[1]) > std::chrono::seconds(1))
+            break;
+    }
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(back[0] && back[1]) << "a front end did not answer again after the fail-over";
+    const auto ms = [&](Steady::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - *killed).count();
+    };
+    std::printf(
+        "fail-over: front ends answering again %lld ms and %lld ms after the kill "
+        "(down-after %u ms); %d of %d look-ups unanswered meanwhile, %d answered \"not "
+        "found\"\n",
+        static_cast<long long>(ms(*back[0])), static_cast<long long>(ms(*back[1])),
+        SentinelTestServer::kDownAfterMs, unanswered, lookups, not_found);
+    EXPECT_EQ(not_found, 0);
+    EXPECT_EQ(refused_renewals, 0);
+    EXPECT_EQ(Role(replica_.Address()), "master");
+
+    // Every acknowledged claim survived: found, and still refusing another password.
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(a.Found(name), true);
+        EXPECT_EQ(b.Register(name, "another password"), kWrongPassword);
+    }
+
+    // The old primary comes back and the Sentinels make it a replica of the new one; the front
+    // ends go on writing to the new primary only.
+    ASSERT_TRUE(primary_.Start());
+    ASSERT_TRUE(Within(std::chrono::seconds(30), [&] { return Linked(primary_.Address()); }));
+    std::string late;
+    ASSERT_TRUE(Within(std::chrono::seconds(10), [&] {
+        late = a.Register("late", "pw-late");
+        return late == kRegistered;
+    })) << "a new claim was not acknowledged once the old primary replicated again";
+    EXPECT_EQ(b.Found("late"), true);
+    const std::optional<RedisReply> stored =
+        Ask(replica_.Address(), {"HEXISTS", std::string(kAccountsKey), "late"});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->integer, 1);
+    EXPECT_EQ(Role(primary_.Address()), "slave");
 }
 
 }  // namespace
