@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The messenger at rest against an idle Notepad, in one run and the same Wine prefix: each alone,
 # SETTLE seconds after its window stands, then its processor ticks and the wineserver's over
-# SECONDS, nothing arriving. Prints both and the ratio (process and wineserver together). Not a
+# SECONDS, nothing arriving; the messenger once with its window shown and once hidden in the tray. Prints both and the ratio (process and wineserver together). Not a
 # test: it prints figures.
 #   tests/bench/messenger_vs_notepad.sh [BUILD_DIR] [SECONDS] [SETTLE]
 set -euo pipefail
@@ -25,6 +25,9 @@ measure() {
 
 mb_start
 read -r mp ms < <(measure "$mb_pid")
+# Where it spends the day on a laptop: hidden in the tray (its close box puts it there).
+qbdrive --timeout 1000 close "$mb_title" >/dev/null 2>&1 || true
+read -r tp ts < <(measure "$mb_pid")
 # The close box only hides the messenger in the tray: end its process.
 kill "$mb_pid"
 for _ in $(seq 1 50); do kill -0 "$mb_pid" 2>/dev/null || break; sleep 0.1; done
@@ -38,5 +41,6 @@ qbdrive close "Untitled - Notepad" >/dev/null || true
 
 echo "over ${seconds} s, ${settle} s after start, nothing arriving (% of one core):"
 echo "  messenger: quibbly.exe $(percent "$mp")%, wineserver $(percent "$ms")%, together $(percent $((mp + ms)))%"
+echo "  messenger in the tray: quibbly.exe $(percent "$tp")%, wineserver $(percent "$ts")%, together $(percent $((tp + ts)))%"
 echo "  notepad:   notepad.exe $(percent "$np")%, wineserver $(percent "$ns")%, together $(percent $((np + ns)))%"
-echo "  ratio (together): $(echo "scale=2; ($mp + $ms) / ($np + $ns)" | bc)"
+echo "  ratio (together): $(echo "scale=2; ($mp + $ms) / ($np + $ns)" | bc), in the tray $(echo "scale=2; ($tp + $ts) / ($np + $ns)" | bc)"
