@@ -65,17 +65,23 @@ void TransferEngine::StopReceiving() {
     sink_.Status(std::string(kFtpReadyText));
 }
 
-void TransferEngine::CancelUpload() {
-    std::lock_guard lock(upload_mutex_);
+void TransferEngine::CancelUploadLocked() {
     ++cancels_;
     // A running upload closes its connection itself once it has seen the change.
     if (!upload_running_)
         upload_connection_.Close();
 }
 
+void TransferEngine::CancelUpload() {
+    std::lock_guard lock(upload_mutex_);
+    CancelUploadLocked();
+}
+
 void TransferEngine::AbortTransfers() {
     CloseListener();
-    CancelUpload();
+    // Under the lock an upload takes to show its figures: none of them can come after these.
+    std::lock_guard lock(upload_mutex_);
+    CancelUploadLocked();
     sink_.Log(std::string(kAbortRequestText));
     sink_.Status(std::string(kFtpReadyText));
     sink_.ShowRate("");

@@ -92,7 +92,9 @@ class TransferEngine {
     // How far an upload's data went: `count` bytes taken, shown as `shown` allows.
     struct Progress;
     bool Deliver(TransferLink& link, uint64_t cancels, std::string_view data, Progress* progress);
-    void ShowUploadProgress(int64_t count, int64_t start_second);
+    void CancelUploadLocked();
+    // Shows an upload's figures unless it was cancelled meanwhile.
+    void ShowUploadProgress(uint64_t cancels, int64_t count, int64_t start_second);
     bool SendFile(uint64_t cancels, const std::string& path, const std::string& entry);
 
     TransferSink& sink_;

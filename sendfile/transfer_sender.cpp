@@ -41,7 +41,10 @@ struct TransferEngine::Progress {
     ReportPacer shown;
 };
 
-void TransferEngine::ShowUploadProgress(int64_t count, int64_t start_second) {
+void TransferEngine::ShowUploadProgress(uint64_t cancels, int64_t count, int64_t start_second) {
+    std::lock_guard lock(upload_mutex_);
+    if (cancels != cancels_)
+        return;  // an abort has shown its own texts
     const int64_t elapsed = ElapsedSeconds(clock_.NowMs(), start_second);
     sink_.ShowRate(std::to_string(SendRate(count, elapsed)));
     sink_.Status(std::string(kBytesUploadedText) + std::to_string(count) + std::string(kInText) +
@@ -80,7 +83,7 @@ bool TransferEngine::Deliver(TransferLink& link, uint64_t cancels, std::string_v
         if (progress) {
             progress->count += accepted;
             if (progress->shown.Changed(clock_.NowMs()))
-                ShowUploadProgress(progress->count, progress->start_second);
+                ShowUploadProgress(cancels, progress->count, progress->start_second);
         }
     }
     return true;
@@ -151,7 +154,7 @@ bool TransferEngine::SendFile(uint64_t cancels, const std::string& path, const s
             remaining -= *got;
     }
     if (progress.shown.TakePending())
-        ShowUploadProgress(progress.count, progress.start_second);
+        ShowUploadProgress(cancels, progress.count, progress.start_second);
     if (!delivered) {
         sink_.Log(std::string(kRemoteStoppedText));
         return false;

@@ -689,6 +689,9 @@ TEST_F(TransferEngineTest, AbortEndsARunningUpload) {
     ASSERT_GE(logs.size(), 2u);
     EXPECT_EQ(logs.end()[-2], "Abort request - Sockets Closed");
     EXPECT_EQ(logs.back(), "Error: Remote stopped receiving!");
+    // No figure of the upload comes after the abort's texts.
+    EXPECT_EQ(sender_sink.statuses().back(), "FTP ready to operate...");
+    EXPECT_EQ(sender_sink.rates().back(), "");
     // The connection is closed: the peer reads what was sent and then the end.
     wire.Wait(false, 2000);
     std::string buffer(1 << 20, '\0');

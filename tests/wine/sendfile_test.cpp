@@ -97,6 +97,11 @@ class SendfileTest : public ::testing::Test {
     // the file's path typed into the open dialog. Both copies stay running; TearDown closes them.
     void SendBetweenCopies(const std::string& name, const std::string& content) {
         ASSERT_TRUE(WriteFileBytes(sender_dir_ / name, content));
+        SendFileBetweenCopies(name);
+    }
+
+    // The same for a file that is in the sending copy's folder already.
+    void SendFileBetweenCopies(const std::string& name) {
         for (const wine_support::TempFolder* folder : {&receiver_dir_, &sender_dir_}) {
             ASSERT_TRUE(WriteFileBytes(*folder / "QuibblyA.cfg", kLoopbackBook));
         }
@@ -257,6 +262,35 @@ TEST_F(SendfileTest, HundredMegabytesArriveByteForByte) {
     EXPECT_EQ(Status(sender_window_).rfind("Bytes Uploaded = 104857600 in ", 0), 0u);
     EXPECT_EQ(Status(receiver_window_).rfind("Total Bytes Recv = 104857600 in ", 0), 0u);
     EXPECT_TRUE(ReadFileBytes(inbox_ / "movie.bin") == content);
+}
+
+// Abort while a large file is on its way: the upload, which runs beside the window, ends at once
+// with the old texts, and the window went on answering throughout (the watchdog).
+TEST_F(SendfileTest, AbortEndsAnUploadInProgress) {
+    {
+        // 4 GiB without the disk space: a file that is all one hole.
+        HANDLE file = CreateFileA((sender_dir_ / "huge.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = 4LL << 30;
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    ASSERT_NO_FATAL_FAILURE(SendFileBetweenCopies("huge.bin"));
+    EXPECT_TRUE(LogHas(sender_window_, "File Size:  4294967296 bytes.\r\n", kTransferWaitMs));
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return Status(sender_window_).rfind("Bytes Uploaded = ", 0) == 0; }, kTransferWaitMs));
+    ASSERT_TRUE(driver::Click(Control(sender_window_, kAbortButtonId)));
+    EXPECT_TRUE(LogHas(sender_window_,
+                       "Abort request - Sockets Closed\r\nError: Remote stopped receiving!\r\n",
+                       kTransferWaitMs));
+    EXPECT_EQ(Log(sender_window_).find("Upload Completed."), std::string::npos);
+    // Everything usable again once the upload has ended.
+    EXPECT_TRUE(
+        driver::WaitUntil([&] { return Enabled(sender_window_, kRecvButtonId); }, kTransferWaitMs));
+    EXPECT_TRUE(Enabled(sender_window_, kAddressListId));
+    EXPECT_EQ(Status(sender_window_), "FTP ready to operate...");
 }
 
 TEST_F(SendfileTest, ReceivedPictureStartsTheViewerWithTheQuotedPath) {
