@@ -257,8 +257,11 @@ void Messenger::PollCycle() {
 
 uint32_t Messenger::RestMs() {
     constexpr uint32_t kMsPerSecond = 1000;
-    // The clock beside the status text changes with the second.
-    uint32_t rest = kMsPerSecond - static_cast<uint32_t>(clock_.Now().millisecond) % kMsPerSecond;
+    // The clock beside the status text changes with the second, but only a window that can be
+    // seen needs it then: showing the window is a message, and the pass after it sets the clock.
+    uint32_t rest = view_.MainWindowShown()
+                        ? kMsPerSecond - static_cast<uint32_t>(clock_.Now().millisecond) % kMsPerSecond
+                        : kHiddenRestMs;
     const AwayState& away = state_.away;
     if (!away.disarmed) {
         // The away check fires once the seconds since the start exceed the delay.

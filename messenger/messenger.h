@@ -271,9 +271,10 @@ class Messenger {
     void GoAway();
     // The poll cycle's first step: `GoAway` when the armed countdown has run out.
     void CheckAwayCountdown();
-    // How long an idle messenger may go without a pass: until the status clock's next second or
-    // the away countdown's end, whichever comes first.
+    // How long an idle messenger may go without a pass: until the status clock's next second (a
+    // minute while the window is hidden) or the away countdown's end, whichever comes first.
     uint32_t RestMs();
+    static constexpr uint32_t kHiddenRestMs = 60000;
     void ToggleAway();
     void StepAwayDelay();
     // Start-up: the built-in away text, then the countdown armed when the saved away flag is 1.

@@ -76,6 +76,8 @@ class MessengerView : public AddressBookView {
 
     // Shows the `MainWindow` in its normal state.
     virtual void ShowMainWindow() = 0;
+    // Whether the main window can be seen now (not hidden in the tray, not minimized).
+    virtual bool MainWindowShown() = 0;
 
     // `IconTimer`: periodic, every 100 ms; each tick refreshes the tray icon on the window thread.
     virtual void StartIconTimer() = 0;

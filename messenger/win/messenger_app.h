@@ -65,6 +65,9 @@ public:
     void ShowSplash() override { window_.ShowSplash(); }
     void HideSplash() override { window_.HideSplash(); }
     void ShowMainWindow() override { window_.ShowMainWindow(); }
+    bool MainWindowShown() override {
+        return IsWindowVisible(window_.hwnd()) && !IsIconic(window_.hwnd());
+    }
     // The tray icon is set whenever its number changes (MainWindow::SetIconNumber): setting it
     // again every 100 ms would change nothing and keep an idle messenger awake.
     void StartIconTimer() override {}

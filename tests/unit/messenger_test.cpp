@@ -451,6 +451,7 @@ TEST_F(MessengerTest, IdlePassesRestUntilSomethingIsDue) {
     Make();
     state.ports = FreePorts();
     ASSERT_EQ(messenger->ToggleMonitoring(), MonitoringChange::kTurnedOn);
+    view.main_window_shown = true;
     clock.local.millisecond = 250;
 
     messenger->PollCycle();
@@ -462,6 +463,11 @@ TEST_F(MessengerTest, IdlePassesRestUntilSomethingIsDue) {
     EXPECT_EQ(view.rests.back(), 0u);
     messenger->PollCycle();
     EXPECT_EQ(view.rests.back(), 750u);
+    // Hidden in the tray, nobody sees the clock.
+    view.main_window_shown = false;
+    messenger->PollCycle();
+    EXPECT_EQ(view.rests.back(), 60000u);
+    view.main_window_shown = true;
 
     // Away in 60 s from second 100; 0.2 s before it is due the pass rests 0.2 s, not 0.75.
     state.away.disarmed = false;

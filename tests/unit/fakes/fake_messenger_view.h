@@ -55,6 +55,7 @@ class FakeMessengerView final : public MessengerView {
     void ShowSplash() override;
     void HideSplash() override;
     void ShowMainWindow() override;
+    bool MainWindowShown() override { return main_window_shown; }
     void StartIconTimer() override;
     void StopIconTimer() override;
     void StartAddressCheckTimer() override;
