@@ -149,7 +149,8 @@ TEST_F(BookeditTest, FullEditSessionSavesTheBookWithABackupAndStartsTheMessenger
     // The last line moves down to the top, the second line up.
     AltKey('d');
     ASSERT_TRUE(WaitLines({kHost, kAl, kBobby}));
-    EXPECT_EQ(Status(), "IP Moved Down Successful!");
+    // The key was posted: the list may show the move before the handler has set the status.
+    EXPECT_TRUE(WaitStatus("IP Moved Down Successful!")) << Status();
     EXPECT_EQ(BoxText(kHostNameBoxId), "");
     ASSERT_TRUE(driver::Select(list_, 2));
     AltKey('u');
