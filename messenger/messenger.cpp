@@ -245,12 +245,8 @@ void Messenger::PollCycle() {
     const std::string status = view_.StatusText();
     if (status.find(':') == std::string::npos)
         state_.remembered_status = status;
-    // Rewritten only when it changes, not every pass: painting it costs an idle messenger more
-    // than everything else it does. A text that a command left is overwritten by the pass after
-    // the command, as before; only the clock changes while the messenger rests.
-    const std::string shown = TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status;
-    if (shown != status)
-        view_.ShowStatus(shown);
+    // (The window repaints the bar only when its text changes.)
+    view_.ShowStatus(TimeNow() + Text(kStatusClockSeparator) + state_.remembered_status);
 
     view_.WaitForNextPass(kPollWaitSeconds, active ? 0 : RestMs());
 }

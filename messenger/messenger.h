@@ -32,7 +32,6 @@ inline constexpr double kStartupPauseSeconds = 2;  // the splash stands at least
 inline constexpr double kPollWaitSeconds = 0.05;   // each poll pass's message pump
 inline constexpr uint32_t kSwitchPauseMs = 200;    // between closing and reopening, timer stops
 inline constexpr uint32_t kAddressCheckDelayMs = 600000;  // `AddressCheckTimer`
-inline constexpr uint32_t kIconTimerMs = 100;             // `IconTimer`
 inline constexpr uint32_t kAwayPauseMs = 200;             // after each away change
 inline constexpr uint32_t kAwayWindowShowMs = 1000;       // the default text stands in the editor
 inline constexpr double kLanRttAllowanceMs = 50;          // taken off every RTT in LAN mode

@@ -79,7 +79,9 @@ class MessengerView : public AddressBookView {
     // Whether the main window can be seen now (not hidden in the tray, not minimized).
     virtual bool MainWindowShown() = 0;
 
-    // `IconTimer`: periodic, every 100 ms; each tick refreshes the tray icon on the window thread.
+    // `IconTimer`: keeps the tray icon showing the chosen icon number from now on. (The window
+    // sets the icon whenever the number changes, so it needs no periodic tick: one would only
+    // wake an idle messenger ten times a second.)
     virtual void StartIconTimer() = 0;
     virtual void StopIconTimer() = 0;
 
@@ -90,7 +92,7 @@ class MessengerView : public AddressBookView {
     virtual void StartAddressCheckTimer() = 0;
     virtual void StopAddressCheckTimer() = 0;
 
-    // Sets the tray icon to the chosen icon number (what each `IconTimer` tick does).
+    // Sets the tray icon to the chosen icon number.
     virtual void RefreshTrayIcon() = 0;
 
     // Removes the notification-area icon, if there is one.

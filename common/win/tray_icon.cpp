@@ -26,10 +26,6 @@ bool TrayIcon::Add(HWND window, UINT callback_message, HICON icon, const std::st
 }
 
 void TrayIcon::SetIcon(HICON icon) {
-    // Setting the icon it already shows would only make the shell redraw it (the messenger sets
-    // it ten times a second).
-    if (shown_ && icon == data_.hIcon)
-        return;
     data_.hIcon = icon;
     if (!shown_)
         return;

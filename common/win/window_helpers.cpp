@@ -18,9 +18,13 @@ std::string OwnProgramFolder() {
     return ProgramFolder(std::string("\"") + path + "\"");
 }
 
-bool PumpMessages() {
+bool PumpMessages(bool* changed) {
+    // The system's own timer message, which blinks the caret twice a second.
+    constexpr UINT kSystemTimerMessage = 0x0118;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (changed && msg.message != kSystemTimerMessage && msg.message != WM_PAINT)
+            *changed = true;
         if (msg.message == WM_QUIT) {
             // Leave the quit for the main loop to see.
             PostQuitMessage(static_cast<int>(msg.wParam));

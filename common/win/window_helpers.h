@@ -9,8 +9,10 @@
 std::string OwnProgramFolder();
 
 // Handles every window message waiting in this thread's queue, then returns. False when it met
-// WM_QUIT (left in the queue for the main loop).
-bool PumpMessages();
+// WM_QUIT (left in the queue for the main loop). With `changed`: set to true when one of the
+// messages may have changed something, that is any but the caret's blinking and repaints (a
+// quit among them).
+bool PumpMessages(bool* changed = nullptr);
 
 // Waits `ms` milliseconds while letting this thread's window messages through.
 void PumpingSleep(unsigned ms);

@@ -25,26 +25,11 @@ enum TimerId : WPARAM { kAddressCheckTimerId = 2 };
 
 constexpr UINT kAddressCheckResolutionMs = 50;
 
-// The system's own timer message, which blinks the caret twice a second.
-constexpr UINT kSystemTimerMessage = 0x0118;
-
-// Handles every waiting message; true when one of them may have changed something (the caret's
-// blinking and repainting do not).
+// Handles every waiting message; true when one of them may have changed something.
 bool HandleWaitingMessages() {
-    MSG msg;
-    bool any = false;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message != kSystemTimerMessage && msg.message != WM_PAINT)
-            any = true;
-        if (msg.message == WM_QUIT) {
-            // Leave the quit for the main loop to see.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return any;
+    bool changed = false;
+    PumpMessages(&changed);
+    return changed;
 }
 
 // The system's name look-ups, made on a thread of their own while the window goes on handling

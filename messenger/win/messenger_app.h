@@ -68,8 +68,7 @@ public:
     bool MainWindowShown() override {
         return IsWindowVisible(window_.hwnd()) && !IsIconic(window_.hwnd());
     }
-    // The tray icon is set whenever its number changes (MainWindow::SetIconNumber): setting it
-    // again every 100 ms would change nothing and keep an idle messenger awake.
+    // MainWindow::SetIconNumber sets the tray icon whenever its number changes.
     void StartIconTimer() override {}
     void StopIconTimer() override {}
     void StartAddressCheckTimer() override;

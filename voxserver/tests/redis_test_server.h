@@ -1,5 +1,5 @@
-// A redis-server of the test's own: on a free loopback port, in a temporary folder, with the
-// append-only file on. Never the system's service.
+// A redis-server and Redis Sentinels of the test's own: on free loopback ports, in temporary
+// folders. Never the system's services.
 #pragma once
 
 #include <signal.h>
@@ -20,7 +20,64 @@
 
 extern char** environ;
 
-class RedisTestServer {
+// A server process of the test's own on a free loopback port, with a temporary folder; killed
+// when the object goes.
+class TestServerProcess {
+  public:
+    TestServerProcess() {
+        net::TcpListener probe;
+        if (probe.Listen(0, 1, true))
+            port_ = probe.BoundPort();
+    }
+    ~TestServerProcess() { Kill(); }
+    TestServerProcess(const TestServerProcess&) = delete;
+    TestServerProcess& operator=(const TestServerProcess&) = delete;
+
+    // Ends it at once, as a crash or a power cut would.
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
+    uint16_t port() const { return port_; }
+
+  protected:
+    // Starts `arguments` (the program's full path first) and waits until `ready`; false when it
+    // could not start or was not ready within ten seconds.
+    template <typename Ready>
+    bool Spawn(std::vector<std::string> arguments, Ready ready) {
+        if (port_ == 0)
+            return false;
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ready())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    TempFolder folder_;
+    uint16_t port_ = 0;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// A redis-server of the test's own, with the append-only file on.
+class RedisTestServer : public TestServerProcess {
   public:
     // The program on PATH; empty when it is not installed.
     static std::string Program() {
@@ -37,18 +94,11 @@ class RedisTestServer {
         return {};
     }
 
-    RedisTestServer() {
-        net::TcpListener probe;
-        if (probe.Listen(0, 1, true))
-            port_ = probe.BoundPort();
-    }
-    ~RedisTestServer() { Kill(); }
-
     // Starts it (again, on the same port and folder) and waits until it answers; false when it
     // did not within ten seconds. `extra`: further options ("--replicaof", HOST, PORT).
     bool Start(const std::vector<std::string>& extra = {}) {
         const std::string program = Program();
-        if (program.empty() || port_ == 0)
+        if (program.empty())
             return false;
         std::vector<std::string> arguments = {program,
                                               "--port", std::to_string(port_),
@@ -60,57 +110,23 @@ class RedisTestServer {
                                               "--logfile", folder_ / "redis.log",
                                               "--daemonize", "no"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return Spawn(arguments, [&] {
             voxserver::RedisConnection probe;
-            if (probe.Connect(Address()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+            return probe.Connect(Address());
+        });
     }
 
-    // Ends it at once, as a crash or a power cut would.
-    void Kill() {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
-    uint16_t port() const { return port_; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_) + "/0"; }
-
-  private:
-    TempFolder folder_;
-    uint16_t port_ = 0;
-    pid_t pid_ = -1;
 };
 
-// A Redis Sentinel of the test's own (redis-sentinel), watching the primary `master` under the
-// name `name` with a short down-after time, on a free loopback port.
-class SentinelTestServer {
+// A Redis Sentinel of the test's own (redis-sentinel), watching the primary on `master_port`
+// under the name `name` with a short down-after time.
+class SentinelTestServer : public TestServerProcess {
   public:
     static constexpr uint32_t kDownAfterMs = 1000;
+    static constexpr char kProgram[] = "/usr/bin/redis-sentinel";
 
-    SentinelTestServer() {
-        net::TcpListener probe;
-        if (probe.Listen(0, 1, true))
-            port_ = probe.BoundPort();
-    }
-    ~SentinelTestServer() { Kill(); }
-
-    static bool Installed() { return access("/usr/bin/redis-sentinel", X_OK) == 0; }
+    static bool Installed() { return access(kProgram, X_OK) == 0; }
 
     bool Start(const std::string& name, uint16_t master_port) {
         const std::string config = folder_ / "sentinel.conf";
@@ -121,46 +137,16 @@ class SentinelTestServer {
             "sentinel down-after-milliseconds " + name + " " + std::to_string(kDownAfterMs) +
             "\nsentinel failover-timeout " + name + " 4000\nsentinel parallel-syncs " + name +
             " 1\n";
-        if (FILE* file = std::fopen(config.c_str(), "w")) {
-            std::fputs(text.c_str(), file);
-            std::fclose(file);
-        } else {
+        FILE* file = std::fopen(config.c_str(), "w");
+        if (!file)
             return false;
-        }
-        std::vector<std::string> arguments = {"/usr/bin/redis-sentinel", config};
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+        return Spawn({kProgram, config}, [&] {
             voxserver::RedisConnection probe;
-            if (probe.Open(Address()) && probe.Pipeline({{"PING"}}))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+            return probe.Open(Address()) && probe.Pipeline({{"PING"}}).has_value();
+        });
     }
-
-    void Kill() {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    voxserver::RedisAddress Address() const { return {"127.0.0.1", port_, 0}; }
-    uint16_t port() const { return port_; }
-
-  private:
-    TempFolder folder_;
-    uint16_t port_ = 0;
-    pid_t pid_ = -1;
 };
 
 #define SKIP_WITHOUT_REDIS()                                                              \
