@@ -122,7 +122,9 @@ TEST_F(VoxlingEngineTest, CallAnsweredCarriedAndEnded) {
     EXPECT_EQ(ann.engine->StatusText(), "Bob (127.0.0.1)");
     EXPECT_EQ(bob.engine->Parties().At(0)->name, "Ann");
     EXPECT_EQ(bob.engine->Parties().At(0)->address.port, ann.engine->Port());
-    EXPECT_GT(ann.engine->TrafficRate(true), 0);
+    // The meter moves on only when a datagram passes after its 100 ms period: a call set up
+    // within one period shows its rate with the next datagram (a keep-alive).
+    EXPECT_TRUE(WaitUntil([&] { return ann.engine->TrafficRate(true) > 0; }));
 
     ann.engine->Hangup({}, kHangupNormal);
     EXPECT_EQ(bob.sink.WaitFor(N::kPartyClosed), 0);
