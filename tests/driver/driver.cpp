@@ -97,28 +97,53 @@ class HookKeeper {
   public:
     static HookKeeper& Instance() {
         static HookKeeper* keeper = new HookKeeper();  // never destroyed: its thread outlives main
+        made_ = true;
         return *keeper;
     }
+    // Whether Instance has been made (a driver that read nothing inside has no hooks to remove).
+    static bool Made() { return made_; }
 
     // A hook of the DLL on `thread` (of process `pid`), installed once.
     bool Ensure(DWORD thread, DWORD pid) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (const auto it = hooks_.find(thread); it != hooks_.end() && it->second == pid)
+        if (const auto it = hooks_.find(thread); it != hooks_.end() && it->second.pid == pid)
             return true;
         if (!thread_)
             return false;
         request_thread_ = thread;
-        request_ok_ = false;
-        SetEvent(request_.get());
-        if (WaitForSingleObject(done_.get(), kInstallWaitMs) != WAIT_OBJECT_0)
+        request_hook_ = nullptr;
+        if (!Ask())
             return false;
-        if (request_ok_)
-            hooks_[thread] = pid;
-        return request_ok_;
+        if (request_hook_)
+            hooks_[thread] = {pid, request_hook_};
+        return request_hook_ != nullptr;
+    }
+
+    // Removes every hook installed. Wine keeps a hook on another process's thread after the
+    // process that set it has ended, and runs it for every message there: a driver that ends
+    // (qbdrive) takes its hooks with it.
+    void RemoveAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_ || hooks_.empty())
+            return;
+        request_thread_ = 0;
+        Ask();
+        hooks_.clear();
     }
 
   private:
     static constexpr DWORD kInstallWaitMs = 5000;
+
+    struct Hook {
+        DWORD pid = 0;
+        HHOOK hook = nullptr;
+    };
+
+    // Hands the request to the keeper's thread and waits for it to be done.
+    bool Ask() {
+        SetEvent(request_.get());
+        return WaitForSingleObject(done_.get(), kInstallWaitMs) == WAIT_OBJECT_0;
+    }
 
     HookKeeper()
         : request_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
@@ -140,12 +165,19 @@ class HookKeeper {
         return path.substr(0, path.rfind('\\') + 1) + driver_hook::kDllName;
     }
 
+    // The hooks are set and removed on this thread: a request with a thread installs one on
+    // it, a request without removes them all.
     static DWORD WINAPI Run(void* self) {
         auto* keeper = static_cast<HookKeeper*>(self);
         for (;;) {
             WaitForSingleObject(keeper->request_.get(), INFINITE);
-            keeper->request_ok_ = SetWindowsHookExA(WH_GETMESSAGE, keeper->proc_, keeper->module_,
-                                                    keeper->request_thread_) != nullptr;
+            if (keeper->request_thread_) {
+                keeper->request_hook_ = SetWindowsHookExA(WH_GETMESSAGE, keeper->proc_,
+                                                          keeper->module_, keeper->request_thread_);
+            } else {
+                for (const auto& [thread, hook] : keeper->hooks_)
+                    UnhookWindowsHookEx(hook.hook);
+            }
             SetEvent(keeper->done_.get());
         }
     }
@@ -155,8 +187,9 @@ class HookKeeper {
     HMODULE module_ = nullptr;
     HOOKPROC proc_ = nullptr;
     DWORD request_thread_ = 0;
-    bool request_ok_ = false;
-    std::map<DWORD, DWORD> hooks_;  // hooked thread -> its process
+    HHOOK request_hook_ = nullptr;
+    std::map<DWORD, Hook> hooks_;  // hooked thread -> its process and the hook
+    static inline std::atomic<bool> made_{false};
 };
 
 struct HookAnswer {
@@ -1286,6 +1319,52 @@ bool SaveScreenshot(HWND window, const std::string& png_path_unix, DWORD timeout
         return false;
     }
     return GetFileAttributesA(png_dos.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveHooks() {
+    if (HookKeeper::Made())
+        HookKeeper::Instance().RemoveAll();
+}
+
+std::optional<std::vector<uint32_t>> ScreenPixels(HWND window) {
+    RECT client{};
+    if (!IsWindow(window) || !GetClientRect(window, &client))
+        return std::nullopt;
+    const int width = client.right;
+    const int height = client.bottom;
+    POINT origin{0, 0};
+    if (width <= 0 || height <= 0 || !ClientToScreen(window, &origin))
+        return std::nullopt;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::optional<std::vector<uint32_t>> pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (screen && memory && bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
+            GdiFlush();
+            const auto* first = static_cast<const uint32_t*>(bits);
+            pixels.emplace(first, first + static_cast<size_t>(width) * height);
+            for (uint32_t& pixel : *pixels)
+                pixel &= 0x00FFFFFFu;
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
 }  // namespace driver

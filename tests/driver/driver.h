@@ -316,6 +316,11 @@ std::optional<DWORD> CloseAndWait(HWND window, DWORD timeout_ms = kDefaultWaitMs
 // Terminates process `pid` (exit code 1) and waits up to 5 s for it to end.
 bool KillProcess(DWORD pid);
 
+// Removes the hooks through which the driver reads controls inside other programs (one on each
+// window thread it read from). A driver that ends calls it: Wine keeps such a hook after the
+// process that set it has ended, and runs it for every message of the hooked thread.
+void RemoveHooks();
+
 // ---- Screenshots ---------------------------------------------------------------------------
 
 // Saves a PNG of `window` as shown on screen to `png_path_unix` (a Unix path): ImageMagick's
@@ -323,6 +328,10 @@ bool KillProcess(DWORD pid);
 // e.g. Xvfb) with Wine's virtual desktop at the root's origin, and /usr/bin/import. Waits up to
 // `timeout_ms` for the file. False when the window is gone or no file was made.
 bool SaveScreenshot(HWND window, const std::string& png_path_unix, DWORD timeout_ms = 20000);
+
+// The client area of `window` as shown on screen, row by row from the top, one 0x00RRGGBB
+// value a pixel; nullopt when it cannot be read (no window, nothing of it on screen).
+std::optional<std::vector<uint32_t>> ScreenPixels(HWND window);
 
 // Starts a Unix program from this Wine process and waits for it: `argv` is the Unix command
 // (argv[0] a full Unix path). Returns once it has finished, false if it could not be started,

@@ -407,6 +407,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 1;
     }
+    // However it ends, no hook of this run stays behind in the programs it read from.
+    struct HookRelease {
+        ~HookRelease() { driver::RemoveHooks(); }
+    } release;
     try {
         Options options;
         size_t i = 0;
