@@ -2,20 +2,28 @@
 #include "common/net.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <utility>
 
 namespace net {
 
+uint64_t detail::NextOpenSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 UdpSocket::~UdpSocket() { Close(); }
 
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)) {}
+    : handle_(std::exchange(other.handle_, kClosed)),
+      open_serial_(std::exchange(other.open_serial_, 0)) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, kClosed);
+        open_serial_ = std::exchange(other.open_serial_, 0);
     }
     return *this;
 }

@@ -75,9 +75,14 @@ public:
     bool IsOpen() const { return handle_ != kClosed; }
     void Close();
 
+    // Changes whenever the socket is opened afresh, even when the system hands out the old
+    // handle again: what was asked of the old socket (a notice, an option) is gone with it.
+    uint64_t OpenSerial() const { return open_serial_; }
+
 private:
     static constexpr intptr_t kClosed = -1;
     intptr_t handle_ = kClosed;
+    uint64_t open_serial_ = 0;
 };
 
 // A blocking TCP socket for short HTTP exchanges.
@@ -224,6 +229,8 @@ std::string LookupFirstIPv4(const std::string& host);
 std::string LookupNameOf(const std::string& dotted);
 std::string OwnHostName();
 void CloseSocket(intptr_t handle);
+// A new value for UdpSocket::OpenSerial, never 0.
+uint64_t NextOpenSerial();
 // What a receive call that returned `n` means.
 TcpSocket::ReceiveStatus ReceiveStatusOf(int64_t n, bool would_block);
 // One send of a UDP datagram, `send_once` (its result, -1 on an error), tried again while the

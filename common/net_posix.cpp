@@ -59,6 +59,7 @@ bool UdpSocket::Open() {
         Close();
         return false;
     }
+    open_serial_ = detail::NextOpenSerial();
     return true;
 }
 

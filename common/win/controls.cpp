@@ -11,18 +11,32 @@ HWND CreateTooltipControl(HWND owner) {
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text) {
+void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text, bool watched) {
     if (!tooltip || !tool || text.empty())
         return;
     std::string copy(text);
     TOOLINFOA info{};
     // Without a manifest the version 5 control is loaded, which refuses the newer, longer size.
     info.cbSize = TTTOOLINFOA_V2_SIZE;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND | (watched ? TTF_SUBCLASS : 0);
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = copy.data();
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void RelayToTooltip(HWND tooltip, HWND tool, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!tooltip || message < WM_MOUSEFIRST || message > WM_MOUSELAST)
+        return;
+    MSG msg{};
+    msg.hwnd = tool;
+    msg.message = message;
+    msg.wParam = wparam;
+    msg.lParam = lparam;
+    msg.time = static_cast<DWORD>(GetMessageTime());
+    const DWORD at = GetMessagePos();
+    msg.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    SendMessageA(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 HWND CreateControl(HWND parent, const ControlSpec& control_spec, HWND tooltip) {

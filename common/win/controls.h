@@ -26,8 +26,13 @@ struct ControlSpec {
 // The tooltip control all tools of `owner` register with. Create it before the controls.
 HWND CreateTooltipControl(HWND owner);
 
-// Registers `tool` (a child of `owner`) with the tooltip control, showing `text` on hover.
-void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text);
+// Registers `tool` (a child of `owner`) with the tooltip control, showing `text` on hover. The
+// tooltip control watches the tool's mouse messages by subclassing it, unless `watched` is
+// false: then the tool's own window procedure passes them on (RelayToTooltip).
+void AddTooltip(HWND tooltip, HWND owner, HWND tool, std::string_view text, bool watched = true);
+
+// Passes a mouse message of `tool` to the tooltip control, as its subclass would.
+void RelayToTooltip(HWND tooltip, HWND tool, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Creates the control as a visible child of `parent` in the dialog font, with its limit and
 // tooltip (`tooltip` may be null). Null when the control could not be created.

@@ -91,6 +91,11 @@ MainWindow::~MainWindow() {
         if (side)
             DestroyWindow(side);
     }
+    // After the status bar that draws with it is gone.
+    if (status_measure_dc_)
+        DeleteDC(status_measure_dc_);
+    if (status_font_)
+        DeleteObject(status_font_);
 }
 
 bool MainWindow::Create(const std::string& title) {
@@ -128,9 +133,11 @@ bool MainWindow::CreateControls() {
     for (int i = 0; i < kQuickButtonCount; ++i) {
         quick_buttons_[i] = GetDlgItem(window_, kQuickButtonFirstId + i);
     }
-    status_bar_ = CreateStatusBar(window_, kStatusBarId, tooltip_, kStatusBarTip);
+    // Its tip is watched by its own window procedure (SetUpStatusBar).
+    status_bar_ = CreateStatusBar(window_, kStatusBarId, nullptr, {});
     if (!status_bar_)
         return false;
+    SetUpStatusBar();
 
     // The panes report keys and mouse buttons (hotkeys, context menu); the chat also its links.
     SendMessageA(chat_, EM_AUTOURLDETECT, TRUE, 0);

@@ -151,6 +151,15 @@ class MainWindow final : public Wnd {
     void ShowContextMenu();
     void InsertLineBreakInSend();
     void RecordLayout();
+    void SetUpStatusBar();
+    // The status bar's window procedure in front of its own: passes its mouse messages to the
+    // tooltip, and paints only the changed head of the line while ShowStatus asks for that.
+    static LRESULT CALLBACK StatusBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam);
+    // The part of the status bar that showing `after` in place of `before` needs painted: its
+    // changed head when the rest of the line stays where it is; nothing for the whole bar.
+    std::optional<RECT> StatusRepaintRect(const std::string& before, const std::string& after);
+    // Marks all of the status bar right of `head` as painted.
+    void ValidateStatusTail(const RECT& head);
 
     HINSTANCE instance_;
     MainWindowEvents& events_;
@@ -165,6 +174,13 @@ class MainWindow final : public Wnd {
     HWND send_button_ = nullptr;
     std::array<HWND, kQuickButtonCount> quick_buttons_{};
     HWND status_bar_ = nullptr;
+    // The status bar's font, set on it so that text widths measured here (in the memory DC
+    // that holds it) are the widths it draws.
+    HFONT status_font_ = nullptr;
+    HDC status_measure_dc_ = nullptr;
+    WNDPROC status_bar_proc_ = nullptr;
+    // While ShowStatus sets a new text: the part of the bar a paint then needs.
+    std::optional<RECT> status_head_;
     HMENU context_menu_ = nullptr;
 
     MainLayout layout_ = kCreationLayout;

@@ -3,13 +3,17 @@
 // commctrl.h needs windows.h before it.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "common/win/controls.h"
 #include "common/win/menu_items.h"
 #include "common/win/message_box.h"
+#include "messenger/status_repaint.h"
 #include "messenger/text_search.h"
 #include "messenger/texts.h"
+#include "messenger/window_texts.h"
 #include "messenger/win/ids.h"
 
 using namespace quibbly;
@@ -49,13 +53,94 @@ void ApplyColours(HWND pane, uint32_t background, uint32_t text_colour) {
 
 }  // namespace
 
+void MainWindow::SetUpStatusBar() {
+    SetWindowLongPtrA(status_bar_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    status_bar_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        status_bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::StatusBarProc)));
+    // Relayed by StatusBarProc: a tooltip's own subclass would look itself up (a window
+    // property, a trip to the window server under Wine) for every message the bar gets.
+    AddTooltip(tooltip_, window_, status_bar_, kStatusBarTip, false);
+
+    // The font a status bar draws with unless told otherwise.
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+        // Systems before Vista know the structure without its last member.
+        metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+        if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+            return;
+    }
+    status_font_ = CreateFontIndirectA(&metrics.lfStatusFont);
+    status_measure_dc_ = CreateCompatibleDC(nullptr);
+    if (!status_font_ || !status_measure_dc_)
+        return;
+    SelectObject(status_measure_dc_, status_font_);
+    SendMessageA(status_bar_, WM_SETFONT, reinterpret_cast<WPARAM>(status_font_), FALSE);
+}
+
+LRESULT CALLBACK MainWindow::StatusBarProc(HWND bar, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(bar, GWLP_USERDATA));
+    RelayToTooltip(self->tooltip_, bar, message, wparam, lparam);
+    if (message == WM_PAINT && self->status_head_) {
+        self->ValidateStatusTail(*self->status_head_);
+        self->status_head_.reset();
+    }
+    return CallWindowProcA(self->status_bar_proc_, bar, message, wparam, lparam);
+}
+
+void MainWindow::ValidateStatusTail(const RECT& head) {
+    RECT tail{};
+    GetClientRect(status_bar_, &tail);
+    tail.left = head.right;
+    if (tail.left < tail.right)
+        ValidateRect(status_bar_, &tail);
+}
+
+std::optional<RECT> MainWindow::StatusRepaintRect(const std::string& before,
+                                                  const std::string& after) {
+    // Where the text starts in the bar, and room for a glyph reaching past its advance: a
+    // generous bound, since painting a little of the unchanged rest again costs nothing.
+    constexpr int kTextStart = 8;
+    constexpr int kOverhang = 8;
+    const std::optional<size_t> lead = ChangedLead(before, after);
+    if (!lead || *lead == 0 || !status_font_ || !status_measure_dc_)
+        return std::nullopt;
+    // A paint the bar still owes (part of it uncovered, say) must not be cut short.
+    if (GetUpdateRect(status_bar_, nullptr, FALSE))
+        return std::nullopt;
+    const int length = static_cast<int>(*lead);
+    SIZE was{};
+    SIZE now{};
+    if (!GetTextExtentPoint32A(status_measure_dc_, before.data(), length, &was) ||
+        !GetTextExtentPoint32A(status_measure_dc_, after.data(), length, &now) ||
+        was.cx != now.cx) {
+        return std::nullopt;
+    }
+    RECT head{};
+    GetClientRect(status_bar_, &head);
+    head.right = std::min<LONG>(head.right, kTextStart + now.cx + kOverhang);
+    return head;
+}
+
 void MainWindow::ShowStatus(const std::string& text) {
     // The poll cycle rewrites the status clock every pass; its text changes once a second, and
     // repainting the bar for nothing would be most of an idle messenger's work.
     if (text == status_text_ && !status_text_.empty())
         return;
+    status_head_ = StatusRepaintRect(status_text_, text);
     status_text_ = text;
+    // The bar asks to paint its whole line, but all except the changed head shows the same
+    // text at the same place already. Wine's bar paints at once, within SB_SETTEXT (then
+    // StatusBarProc leaves out the rest); another may paint later, from the queue. Under
+    // Wine's default theme the bar's background is a gradient worked out pixel by pixel: the
+    // whole line each second cost more than all the rest of an idle pass.
     SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (status_head_) {
+        // Not painted yet: the paint to come finds only the head to do.
+        ValidateStatusTail(*status_head_);
+        status_head_.reset();
+    }
 }
 
 void MainWindow::Beep(uint32_t frequency, uint32_t ms) {

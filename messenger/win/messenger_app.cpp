@@ -90,7 +90,10 @@ void MessengerApp::WaitSeconds(double seconds) {
 void MessengerApp::WaitForNextPass(double seconds, uint32_t rest_ms) {
     const ULONGLONG start = GetTickCount64();
     const ULONGLONG pass = std::max<ULONGLONG>(1, static_cast<ULONGLONG>(seconds * 1000 + 0.5));
-    if (HandleMessagesUntil(start + pass) || rest_ms == 0 || exiting_) return;
+    if (rest_ms == 0 || HandleWaitingMessages() || exiting_) {
+        HandleMessagesUntil(start + pass);
+        return;
+    }
     // Rest: sleep until the rest is over, unless a message (a datagram's notice among them)
     // comes first. Either way the next pass runs a whole number of passes after this one began,
     // as it would have without the rest.
@@ -108,12 +111,15 @@ void MessengerApp::WaitForNextPass(double seconds, uint32_t rest_ms) {
 }
 
 void MessengerApp::WatchSockets() {
-    // Asked again before every rest: a socket reopened may have the old one's number, and a
-    // datagram already waiting is announced at once.
-    for (net::UdpSocket* socket : {&state_.sockets.listen_socket1, &state_.sockets.listen_socket2}) {
-        if (socket->IsOpen()) {
-            WSAAsyncSelect(static_cast<SOCKET>(socket->HandleNumber()), window_.hwnd(),
-                           kSocketMessage, FD_READ);
+    // A socket reopened may have the old one's number, hence the serial; a datagram already
+    // waiting when the notice is asked for is announced at once.
+    net::UdpSocket* sockets[2] = {&state_.sockets.listen_socket1, &state_.sockets.listen_socket2};
+    for (int i = 0; i < 2; ++i) {
+        net::UdpSocket& socket = *sockets[i];
+        if (!socket.IsOpen() || socket.OpenSerial() == watched_sockets_[i]) continue;
+        if (WSAAsyncSelect(static_cast<SOCKET>(socket.HandleNumber()), window_.hwnd(),
+                           kSocketMessage, FD_READ) == 0) {
+            watched_sockets_[i] = socket.OpenSerial();
         }
     }
 }

@@ -157,7 +157,8 @@ private:
     // Handles window messages until `until` (GetTickCount64), sleeping between them; true when
     // there was any.
     bool HandleMessagesUntil(ULONGLONG until);
-    // Asks for a kSocketMessage when a datagram waits on either listening socket.
+    // Asks for a kSocketMessage when a datagram waits on either listening socket; asked once
+    // for each socket opened (the notice stays asked for until the socket is closed).
     void WatchSockets();
 
     void RunCtrlHotkey(unsigned key);
@@ -177,6 +178,8 @@ private:
     HotkeyTracker keys_;
     MultimediaTimer address_check_timer_;
     bool exiting_ = false;
+    // The listening sockets (by OpenSerial) that WatchSockets has asked about.
+    uint64_t watched_sockets_[2] = {};
     UpgradeChecker upgrade_{core_, state_, *this, static_cast<Clock&>(*this), UpgradePublicKey()};
     // Last, so that it goes first: its thread has ended before anything it reports to.
     UpgradeFetcher upgrade_fetcher_{[this](const std::string& text) { core_.ShowStatus(text); },

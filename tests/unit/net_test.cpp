@@ -157,6 +157,26 @@ TEST_F(NetTest, HandleNumbersFollowTheSocket) {
     EXPECT_EQ(never_opened.HandleNumber(), -1);
 }
 
+TEST_F(NetTest, ASocketOpenedAfreshHasANewSerialEvenWithTheOldHandle) {
+    net::UdpSocket socket;
+    EXPECT_EQ(socket.OpenSerial(), 0u);
+    ASSERT_TRUE(socket.Open());
+    const uint64_t first = socket.OpenSerial();
+    const int64_t first_handle = socket.HandleNumber();
+    EXPECT_NE(first, 0u);
+    // Closed and opened again: the system usually hands out the same number.
+    socket.Close();
+    ASSERT_TRUE(socket.Open());
+    EXPECT_EQ(socket.HandleNumber(), first_handle);
+    EXPECT_NE(socket.OpenSerial(), first);
+    EXPECT_NE(socket.OpenSerial(), 0u);
+
+    const uint64_t second = socket.OpenSerial();
+    net::UdpSocket moved = std::move(socket);
+    EXPECT_EQ(moved.OpenSerial(), second);
+    EXPECT_EQ(socket.OpenSerial(), 0u);  // NOLINT(bugprone-use-after-move): left closed
+}
+
 TEST_F(NetTest, TcpConnectSendReceiveAndPeerClose) {
     FakeHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n", "body"}, 100});
     net::TcpSocket socket;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/line_split.h"
@@ -17,7 +19,14 @@ using namespace quibbly_fixture;
 using wine_support::FileExists;
 using wine_support::ReadFileBytes;
 
-class QuibblyTest : public QuibblyFixture {};
+class QuibblyTest : public QuibblyFixture {
+  protected:
+    // The status bar of `window`, raised above every other window so that the screen shows it.
+    static HWND RaisedStatusBar(HWND window) {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return driver::FindChildById(window, kStatusBarId);
+    }
+};
 
 TEST_F(QuibblyTest, StartsInAnEmptyFolderAndSavesItsFilesOnExit) {
     driver::Process messenger;
@@ -226,6 +235,85 @@ TEST_F(QuibblyTest, LayoutFollowsTheWindowSize) {
         },
         5000));
 
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+}
+
+TEST_F(QuibblyTest, TheTickingStatusClockShowsWhatAWholeRepaintShows) {
+    // Each second the window paints only the clock at the head of the status line; the bar as
+    // shown must be the bar painted whole.
+    driver::Process messenger;
+    HWND window = Start(messenger, "60130 60131");
+    ASSERT_NE(window, nullptr);
+    HWND bar = RaisedStatusBar(window);
+    ASSERT_NE(bar, nullptr);
+    const auto next_second = [&] {
+        const std::string shown = Status(window);
+        return driver::WaitUntil([&] { return Status(window) != shown; }, 3000);
+    };
+    // The bar as shown once two looks 150 ms apart agree under one status text (the window's
+    // surface reaches the screen a moment after its paint), and that text.
+    const auto settled = [&]() -> std::optional<std::pair<std::string, std::vector<uint32_t>>> {
+        for (int look = 0; look < 6; ++look) {
+            const std::string text = Status(window);
+            const auto first = driver::ScreenPixels(bar);
+            Sleep(150);
+            const auto second = driver::ScreenPixels(bar);
+            if (first && second && *first == *second && Status(window) == text)
+                return std::make_pair(text, *first);
+        }
+        return std::nullopt;
+    };
+    // Let the clock tick twice with the rest of the line unchanged.
+    ASSERT_TRUE(next_second());
+    ASSERT_TRUE(next_second());
+    bool compared = false;
+    for (int attempt = 0; attempt < 10 && !compared; ++attempt) {
+        ASSERT_TRUE(next_second());
+        const auto ticked = settled();
+        ASSERT_TRUE(ticked);
+        InvalidateRect(bar, nullptr, TRUE);
+        ASSERT_TRUE(driver::WaitUntil([&] { return !GetUpdateRect(bar, nullptr, FALSE); }, 3000));
+        const auto whole = settled();
+        ASSERT_TRUE(whole);
+        if (whole->first != ticked->first)
+            continue;  // the clock moved on in between: again
+        compared = true;
+        EXPECT_TRUE(whole->second == ticked->second)
+            << "status line as shown after the tick: " << ticked->first;
+    }
+    EXPECT_TRUE(compared);
+    EXPECT_EQ(ExitByMenu(messenger, window), 0u);
+}
+
+TEST_F(QuibblyTest, TheStatusBarShowsItsTipUnderTheMouse) {
+    driver::Process messenger;
+    HWND window = Start(messenger, "60132 60133");
+    ASSERT_NE(window, nullptr);
+    HWND bar = RaisedStatusBar(window);
+    ASSERT_NE(bar, nullptr);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(bar, &client));
+    POINT at{client.right / 2, client.bottom / 2};
+    ASSERT_TRUE(ClientToScreen(bar, &at));
+    // The tip of the messenger's thread that is shown, as text.
+    const auto shown_tip = [&]() -> std::string {
+        HWND tip = nullptr;
+        while ((tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr))) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(tip, &pid);
+            if (pid == messenger.pid() && IsWindowVisible(tip))
+                return driver::GetText(tip).value_or("");
+        }
+        return {};
+    };
+    // A mouse resting on the bar: moved there and nudged, as a hand does.
+    bool shown = false;
+    for (int nudge = 0; nudge < 20 && !shown; ++nudge) {
+        SetCursorPos(at.x + nudge % 2, at.y);
+        shown = driver::WaitUntil([&] { return !shown_tip().empty(); }, 500);
+    }
+    EXPECT_EQ(shown_tip(), "Program alerts will appear in the Status Bar");
+    SetCursorPos(0, 0);
     EXPECT_EQ(ExitByMenu(messenger, window), 0u);
 }
 
