@@ -83,7 +83,6 @@ class MessengerView : public AddressBookView {
     // sets the icon whenever the number changes, so it needs no periodic tick: one would only
     // wake an idle messenger ten times a second.)
     virtual void StartIconTimer() = 0;
-    virtual void StopIconTimer() = 0;
 
     // `AddressCheckTimer`: one-shot, 600000 ms. Starting it while it runs starts it anew;
     // stopping it when it does not run does nothing. Its expiry must reach the core as

@@ -72,13 +72,13 @@ int MessengerApp::Run(const std::string& program_folder, const std::vector<std::
     return 0;
 }
 
-bool MessengerApp::HandleMessagesUntil(ULONGLONG until) {
-    bool any = false;
+bool MessengerApp::HandleMessagesUntil(ULONGLONG until, bool until_change) {
+    bool changed = false;
     for (;;) {
-        any |= HandleWaitingMessages();
-        if (exiting_) return any;
+        changed |= HandleWaitingMessages();
+        if (exiting_ || (changed && until_change)) return changed;
         const ULONGLONG now = GetTickCount64();
-        if (now >= until) return any;
+        if (now >= until) return changed;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
     }
 }
@@ -90,7 +90,7 @@ void MessengerApp::WaitSeconds(double seconds) {
 void MessengerApp::WaitForNextPass(double seconds, uint32_t rest_ms) {
     const ULONGLONG start = GetTickCount64();
     const ULONGLONG pass = std::max<ULONGLONG>(1, static_cast<ULONGLONG>(seconds * 1000 + 0.5));
-    if (rest_ms == 0 || HandleWaitingMessages() || exiting_) {
+    if (rest_ms == 0) {
         HandleMessagesUntil(start + pass);
         return;
     }
@@ -99,13 +99,7 @@ void MessengerApp::WaitForNextPass(double seconds, uint32_t rest_ms) {
     // as it would have without the rest.
     WatchSockets();
     const ULONGLONG rest_end = start + (std::max<ULONGLONG>(rest_ms, pass) + pass - 1) / pass * pass;
-    for (;;) {
-        const ULONGLONG now = GetTickCount64();
-        if (now >= rest_end || exiting_) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(rest_end - now),
-                                  QS_ALLINPUT);
-        if (HandleWaitingMessages()) break;
-    }
+    if (!HandleMessagesUntil(rest_end, true) || exiting_) return;
     const ULONGLONG now = GetTickCount64();
     HandleMessagesUntil(start + ((now - start) / pass + 1) * pass);
 }

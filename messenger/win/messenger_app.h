@@ -70,7 +70,6 @@ public:
     }
     // MainWindow::SetIconNumber sets the tray icon whenever its number changes.
     void StartIconTimer() override {}
-    void StopIconTimer() override {}
     void StartAddressCheckTimer() override;
     void StopAddressCheckTimer() override { address_check_timer_.Stop(); }
     void RefreshTrayIcon() override { window_.RefreshTrayIcon(); }
@@ -155,8 +154,8 @@ private:
     void SleepMs(uint32_t ms) override { WaitSeconds(ms / 1000.0); }
 
     // Handles window messages until `until` (GetTickCount64), sleeping between them; true when
-    // there was any.
-    bool HandleMessagesUntil(ULONGLONG until);
+    // one of them may have changed something (with `until_change`, it returns then).
+    bool HandleMessagesUntil(ULONGLONG until, bool until_change = false);
     // Asks for a kSocketMessage when a datagram waits on either listening socket; asked once
     // for each socket opened (the notice stays asked for until the socket is closed).
     void WatchSockets();

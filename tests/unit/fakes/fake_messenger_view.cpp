@@ -94,11 +94,6 @@ void FakeMessengerView::StartIconTimer() {
     Record("icon timer started");
 }
 
-void FakeMessengerView::StopIconTimer() {
-    icon_timer_running = false;
-    Record("icon timer stopped");
-}
-
 void FakeMessengerView::StartAddressCheckTimer() {
     address_timer_running = true;
     Record("address timer started");

@@ -57,7 +57,6 @@ class FakeMessengerView final : public MessengerView {
     void ShowMainWindow() override;
     bool MainWindowShown() override { return main_window_shown; }
     void StartIconTimer() override;
-    void StopIconTimer() override;
     void StartAddressCheckTimer() override;
     void StopAddressCheckTimer() override;
     void RefreshTrayIcon() override;
